@@ -1,0 +1,22 @@
+#include "platform/platform_types.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
+
+#if __has_include("platform/physics/physics_types.h")
+#include "platform/physics/physics_types.h"
+#define TT_HAVE_PHYSICS_TYPES 1
+#endif
+
+namespace tt {
+
+void registerPlatformTypes(TypeRegistry& registry) {
+#ifdef TT_HAVE_PHYSICS_TYPES
+    registerPhysicsTypes(registry);
+#endif
+    (void)registry;
+}
+
+void installPlatformSystems(Engine& engine) { (void)engine; }
+
+} // namespace tt

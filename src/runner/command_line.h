@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tt {
+
+struct RunOptions {
+    std::string level;  // empty: the menu
+    bool headless = false;
+    std::optional<unsigned long long> frames;
+    std::optional<double> seconds;
+    std::string inputs;
+    std::string record;
+    bool report = false;
+    unsigned long long reportEvery = 0;
+    std::string prefs;
+    std::string screenshot;
+    bool timedemo = false;
+    std::optional<unsigned> seed;
+    bool help = false;
+};
+
+struct CommandLineResult {
+    bool ok = true;
+    std::string error;
+    RunOptions options;
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+} // namespace tt
