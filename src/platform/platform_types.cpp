@@ -1,5 +1,6 @@
 #include "platform/platform_types.h"
 
+#include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 
@@ -14,9 +15,12 @@ void registerPlatformTypes(TypeRegistry& registry) {
 #ifdef TT_HAVE_PHYSICS_TYPES
     registerPhysicsTypes(registry);
 #endif
-    (void)registry;
+    registerAnimationTypes(registry);
 }
 
-void installPlatformSystems(Engine& engine) { (void)engine; }
+void installPlatformSystems(Engine& engine) {
+    registerAnimationAssetKind(engine);
+    engine.addSystem(std::make_unique<AnimationSystem>());
+}
 
 } // namespace tt
