@@ -42,12 +42,11 @@ std::filesystem::path Engine::resolveScenePath(const std::string& nameOrPath) co
 
 bool Engine::loadSceneNow(const std::string& nameOrPath) {
     const auto file = resolveScenePath(nameOrPath);
-    const LoadResult result = loadSceneFile(*scene_, file);
+    const LoadResult result = loadSceneFile(*scene_, file, file.stem().string());
     if (!result.ok) {
         log_.line("scene not loaded: " + result.message);
         return false;
     }
-    scene_->setName(file.stem().string());
     for (auto& s : systems_) s->sceneLoaded(*this);
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/asset_library.h"
@@ -73,6 +75,15 @@ public:
         return nullptr;
     }
 
+    // Game state that outlives scenes, one object per type, made on first use and kept for the
+    // engine's life (gone before the services, so it may hold things they handed out).
+    template <class T>
+    T& context() {
+        auto& slot = contexts_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // Scenes: by name (assets/scenes/NAME.json) or by a path to a scene file.
     bool loadSceneNow(const std::string& nameOrPath);
     void requestSceneLoad(const std::string& nameOrPath) { pendingLoad_ = nameOrPath; }
@@ -109,6 +120,7 @@ private:
     int screenHeight_;
     float alpha_ = 0.0f;
     std::uint64_t physicsSteps_ = 0;
+    std::map<std::type_index, std::shared_ptr<void>> contexts_;
 };
 
 } // namespace tt

@@ -119,6 +119,9 @@ void JsonFieldReader::readFloats(const char* name, float* out, std::size_t count
 void JsonFieldReader::field(const char* name, Vec2& value) { readFloats(name, &value.x, 2, 2); }
 void JsonFieldReader::field(const char* name, Vec3& value) { readFloats(name, &value.x, 3, 3); }
 void JsonFieldReader::field(const char* name, Vec4& value) {
+    // Absent, the default stays (alpha included); given as three numbers, the colour is opaque.
+    std::string at;
+    if (!valueFor(name, at)) return;
     float c[4] = {value.x, value.y, value.z, 1.0f};
     readFloats(name, c, 4, 3);
     value = Vec4(c[0], c[1], c[2], c[3]);
@@ -170,6 +173,18 @@ void JsonFieldReader::arrayField(const char* name, ArrayBinding binding) {
         auto element = JsonFieldReader::element(*engine_, *refs_, (*j)[i], refRoot_, at + "/" + std::to_string(i));
         binding.visitElement(element, i, name);
     }
+}
+
+void JsonFieldReader::objectField(const char* name, std::function<void(FieldVisitor&)> describe) {
+    std::string at;
+    const json* j = valueFor(name, at);
+    if (!j) return;
+    if (!j->is_object()) throw LoadFault{at, "expects an object"};
+    std::set<std::string> consumed;
+    JsonFieldReader inner(*engine_, *refs_, j, refRoot_, at, &consumed);
+    describe(inner);
+    for (auto& [key, value] : j->items())
+        if (!consumed.count(key)) throw LoadFault{at + "/" + key, "unknown field '" + key + "'"};
 }
 
 } // namespace tt

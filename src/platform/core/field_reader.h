@@ -61,6 +61,7 @@ public:
     void componentField(const char* name, ComponentBinding binding) override;
     void assetField(const char* name, AssetBinding binding) override;
     void arrayField(const char* name, ArrayBinding binding) override;
+    void objectField(const char* name, std::function<void(FieldVisitor&)> describe) override;
     using FieldVisitor::field;
 
 private:

@@ -65,6 +65,9 @@ public:
     virtual void componentField(const char* name, ComponentBinding binding) = 0;
     virtual void assetField(const char* name, AssetBinding binding) = 0;
     virtual void arrayField(const char* name, ArrayBinding binding) = 0;
+    // A nested record (a struct with its own describeFields), e.g. one button action. A visitor
+    // that does not override this skips such fields.
+    virtual void objectField(const char* /*name*/, std::function<void(FieldVisitor&)> /*describe*/) {}
 
     // Enumerations are stored as their number.
     template <class E>
@@ -95,6 +98,12 @@ public:
         assetField(name, AssetBinding{T::assetKind, &ref.name, [&ref](std::shared_ptr<const void> p) {
                                           ref.asset = std::static_pointer_cast<const T>(p);
                                       }});
+    }
+
+    template <class T>
+        requires(!std::is_base_of_v<Component, T> && requires(T& t, FieldVisitor& v) { t.describeFields(v); })
+    void field(const char* name, T& record) {
+        objectField(name, [&record](FieldVisitor& v) { record.describeFields(v); });
     }
 
     template <class T>

@@ -177,7 +177,8 @@ LoadResult buildIntoHolder(Scene& scene, const json& rootList, const std::string
 
 }  // namespace
 
-LoadResult loadSceneJson(Scene& scene, const json& document, const std::string& label) {
+LoadResult loadSceneJson(Scene& scene, const json& document, const std::string& label,
+                         const std::string& sceneName) {
     if (!document.is_object()) return {false, label + ": at /: expects an object with \"nodes\""};
     for (auto& [key, value] : document.items())
         if (key != "nodes") return {false, label + ": at /" + key + ": unknown key '" + key + "'"};
@@ -195,13 +196,14 @@ LoadResult loadSceneJson(Scene& scene, const json& document, const std::string& 
     }
     scene.markSurvivesLoad(holder);
     scene.clearForLoad();
+    scene.setName(sceneName);
     while (holder->childCount() > 0) holder->child(0)->setParent(nullptr, false);
     scene.destroyImmediately(holder);
     scene.endBulkCreate();
     return {};
 }
 
-LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file) {
+LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file, const std::string& sceneName) {
     std::ifstream in(file);
     if (!in) return {false, file.string() + ": cannot be read"};
     json document;
@@ -210,7 +212,7 @@ LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file) {
     } catch (const json::parse_error& e) {
         return {false, file.string() + ": not valid JSON: " + e.what()};
     }
-    return loadSceneJson(scene, document, file.string());
+    return loadSceneJson(scene, document, file.string(), sceneName);
 }
 
 Node* buildTemplateInstance(Scene& scene, const TemplateAsset& asset, Node* parent) {

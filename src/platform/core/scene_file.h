@@ -27,8 +27,10 @@ struct LoadResult {
 
 // Builds the file's nodes into the scene. On any fault nothing of the file stays and the
 // message names the file, the JSON location and what is wrong.
-LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file);
-LoadResult loadSceneJson(Scene& scene, const nlohmann::json& document, const std::string& fileLabel);
+// The scene takes `sceneName` before anything in it wakes.
+LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file, const std::string& sceneName);
+LoadResult loadSceneJson(Scene& scene, const nlohmann::json& document, const std::string& fileLabel,
+                         const std::string& sceneName);
 
 // Registers the "template" asset kind (assets/templates/NAME.json), checking each template by
 // building it once, unseen, when it is first loaded.

@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/core/behaviour.h"
+#include "platform/core/fields.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/canvas.h"
+
+namespace tt {
+
+class bikeController;
+class BtnPressedState;
+class PauseMenu;
+
+// The time-attack medal panel: pictures of the medals still within reach and the won marks.
+class MedalsPanel : public Behaviour {
+    TT_COMPONENT(MedalsPanel)
+public:
+    Ref<Node> goldMedal, silverMedal, bronzeMedal;
+    Ref<Node> goldMedalOK, silverMedalOK, bronzeMedalOK;
+    void describeFields(FieldVisitor& f) override;
+};
+
+// The in-level canvas HUD root, on "Controls And GUI Canvas 2017".
+class GUIInGame2017 : public Behaviour {
+    TT_COMPONENT(GUIInGame2017)
+public:
+    Ref<BtnPressedState> accelerateBtn, brakeBtn, leanLeftBtn, leanRightBtn;
+    Ref<Node> pauseBtn;
+    Ref<Node> backToPreviousCkptBtn;
+    Ref<CanvasText> timerText;
+    Ref<MedalsPanel> medalsPanel;
+    Ref<PauseMenu> pauseMenu;
+    Ref<bikeController> bc;
+    // The analog lean pad, shown only with the progressive control scheme.
+    Ref<Node> progressiveLeanPad;
+
+    void describeFields(FieldVisitor& f) override;
+    void awake() override;
+};
+
+// The canvas pause, success and time-out menu, on "Canvas menu".
+class PauseMenu : public Behaviour {
+    TT_COMPONENT(PauseMenu)
+public:
+    Ref<Node> lastLevelText;
+    Ref<Node> nextLevelBtn;
+    Ref<CanvasText> notificationArea;
+    Ref<Node> closeMenuBtn;
+    Ref<Node> goldMedal, silverMedal, bronzeMedal;
+    Ref<bikeController> bc;
+
+    void describeFields(FieldVisitor& f) override;
+    void describeHandlers(HandlerTable& h) override;
+    void awake() override;
+    void start() override;
+    void Activate();
+};
+
+} // namespace tt

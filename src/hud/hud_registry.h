@@ -1,0 +1,6 @@
+#pragma once
+
+namespace tt {
+class TypeRegistry;
+void registerHudTypes(TypeRegistry& registry);
+} // namespace tt

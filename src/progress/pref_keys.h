@@ -1,0 +1,22 @@
+#pragma once
+
+namespace tt::keys {
+
+// The saved settings and progress keys; level-derived keys come from level_names.h.
+inline constexpr const char* kMusic = "Music";                      // int, 1 on
+inline constexpr const char* kEffects = "Effects";                  // int, 1 on
+inline constexpr const char* kControls = "Controls";                // int, a Controls value
+inline constexpr const char* kTiltSensitivity = "TiltSensitivity";  // float
+inline constexpr const char* kPhysics = "Physics";                  // int, only carried over
+inline constexpr const char* kGameMode = "GameMode";                // int, a GameMode value
+inline constexpr const char* kCurrentChapter = "CurrentChapter";    // int, 0..4
+
+// Defaults the readers pass; the two tilt defaults differ on purpose.
+inline constexpr int kMusicDefault = 1;
+inline constexpr int kEffectsDefault = 1;
+inline constexpr int kControlsDefault = 1;  // ARROWS
+inline constexpr int kPhysicsDefault = 0;
+inline constexpr float kRideTiltSensitivityDefault = 0.5f;
+inline constexpr float kSettingsTiltSensitivityDefault = 0.45f;
+
+} // namespace tt::keys

@@ -1,0 +1,24 @@
+#include "ride/ride_registry.h"
+
+#include "platform/core/type_registry.h"
+#include "ride/bike_controller.h"
+#include "ride/fall_handler.h"
+#include "ride/physical_object_be.h"
+#include "ride/smooth_follow_p.h"
+#include "ride/wheel_contacts.h"
+
+namespace tt {
+
+void registerRideTypes(TypeRegistry& registry) {
+    registry.add<bikeController>();
+    registry.add<rearWheelCollisions>();
+    registry.add<frontWheelCollisions>();
+    registry.add<SmoothFollowP>();
+    registry.add<piloteCollisions>();
+    registry.add<fallHandler>();
+    registry.add<chekpoint>();
+    registry.add<physicalObjectBe>();
+    registry.add<centerOfMass>();
+}
+
+} // namespace tt

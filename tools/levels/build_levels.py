@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Writes the shared level templates and the proving-ground and test-course scenes."""
+import json
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import course as c  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+ASSETS = ROOT / "assets"
+
+
+def write(path, document):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(document, indent=1, ensure_ascii=False) + "\n")
+
+
+def shared_templates():
+    sounds = {"bipSimpleAC": "bip_simple", "bipDoubleAC": "bip_double", "bipEndAC": "bip_end",
+              "motorFxAC": "engine_loop", "pilotGruntAC": "pilot_grunt", "crossingFinishLineAc": "finish_cheer",
+              "medalFailedAc": "medal_failed"}
+    write(ASSETS / "templates/level_rig.json", {"root": {
+        "name": "bikeAndPilotePrefab",
+        "components": [dict({"type": "bikeController", "bikeAndPilotPrefab": "bike_rig"}, **sounds)],
+        "children": [{"template": "bike_rig"}]}})
+    write(ASSETS / "templates/main_camera.json", {"root": {
+        "name": "Main Camera", "tag": "MainCamera", "position": [-5.25, 1.3, 0], "rotation": [0, 90, 0],
+        "components": [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.1, "farClip": 400},
+                       {"type": "SmoothFollowP"}]}})
+    write(ASSETS / "templates/sun.json", {"root": {
+        "name": "Sun", "rotation": [50, -35, 0],
+        "components": [{"type": "Light", "intensity": 1.1, "shadows": True}]}})
+
+
+def proving(name, pieces, start_z=0.0, ground_top=0.0):
+    write(ASSETS / f"scenes/{name}.json", {"nodes": c.level_frame(start_z, ground_top) + pieces})
+
+
+def proving_grounds():
+    # Each fact has its own short course so that a test can start right at it.
+    proving("proving_flat", [c.slab("Flat", -10, 160, 0)])
+    proving("proving_step", [c.slab("Approach", -10, 30, 0), c.slab("Step", 30, 70, 0.5, "rock")])
+    proving("proving_drop", [c.slab("Ledge", -10, 10, 2.5, "rock"), c.slab("Below", 10, 60, 0)], ground_top=2.5)
+    proving("proving_slope", [c.slab("Foot", -20, 0, 0), c.ramp("Slope", 0, 0, 30, 20)], start_z=-6)
+    # Everything in one run, for looking at.
+    proving("proving_ground", [
+        c.slab("Flat", -10, 60, 0),
+        c.slab("Step", 60, 80, 0.5, "rock"),
+        c.slab("Landing", 80, 120, -2.0),
+        c.ramp("Slope", 120, -2.0, 20, 20),
+        c.slab("Top", 120 + 18.79, 300, -2.0 + 6.84),
+        c.line("StartLine", "start", 3, 0),
+    ])
+
+
+def test_course():
+    """A short course with everything a run can meet: it is named like a real level so that the
+    level-name rules apply."""
+    pieces = [
+        c.slab("Ground", -10, 90, 0),
+        c.line("StartLine", "start", 3, 0),
+        c.line("Checkpoint1", "checkpoint", 20, 0),
+        c.knockable("Crate", (0, 0.4, 26), (0.8, 0.8, 0.8)),
+        # A low beam across the track: taken without a lean, it hits the rider's head.
+        c.box("LowBeam", (0, 1.95, 34), (4, 0.25, 0.25), "wood"),
+        c.box("BeamPostL", (-1.8, 0.9, 34), (0.2, 1.9, 0.2), "wood"),
+        c.line("Checkpoint2", "checkpoint", 45, 0),
+        c.line("FinishLine", "finish", 70, 0),
+    ]
+    scene = {"nodes": c.level_frame(0, 0, timer=0) + pieces}
+    write(ROOT / "tests/assets/scenes/level0Training0.json", scene)
+    timed = {"nodes": c.level_frame(0, 0, timer=60, gold=12, silver=16, bronze=20) + pieces}
+    write(ROOT / "tests/assets/scenes/level0Competition0.json", timed)
+
+
+def main():
+    shared_templates()
+    proving_grounds()
+    test_course()
+
+
+if __name__ == "__main__":
+    main()
