@@ -5,6 +5,7 @@
 #include "game/demo_behaviours.h"
 #include "hud/hud_registry.h"
 #include "ride/ride_registry.h"
+#include "scenery/scenery_registry.h"
 #include "platform/core/type_registry.h"
 
 namespace tt {
@@ -14,6 +15,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registry.add<AdsMan>();
     registerRideTypes(registry);
     registerHudTypes(registry);
+    registerSceneryTypes(registry);
     registerFrontendTypes(registry);
 }
 

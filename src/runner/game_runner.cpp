@@ -10,10 +10,12 @@
 #include "game/game_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/report.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
 #include "platform/null/null_services.h"
 #include "platform/platform_types.h"
 #include "platform/prefs/preference_store.h"
+#include "runner/frame_timing.h"
 
 #ifndef TT_ASSET_DIR
 #define TT_ASSET_DIR "assets"
@@ -85,17 +87,20 @@ struct StopRule {
     }
 };
 
-int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHooks* device, std::ostream& out) {
+int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHooks* device, std::ostream& out,
+            FrameTiming* timing) {
     const StopRule stop{o.frames, o.seconds};
     const double fixedDelta = 1.0 / 60.0;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
     double simulated = 0.0;
+    // A timedemo steps the game as recorded, one fixed frame at a time, however long drawing takes.
+    const bool realClock = windowed && !timing;
     while (true) {
         double delta = fixedDelta;
         double now = simulated + fixedDelta;
-        if (windowed) {
+        if (realClock) {
             const auto t = Clock::now();
             delta = std::chrono::duration<double>(t - last).count();
             last = t;
@@ -104,9 +109,10 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
         }
         simulated += delta;
         engine.runFrame(delta, now);
+        if (timing) timing->frameDone();
         if (o.reportEvery && engine.time().frameCount() % o.reportEvery == 0)
             out << buildRunReport(engine).dump() << std::endl;
-        if (stop.shouldStop(engine, windowed ? now : simulated)) break;
+        if (stop.shouldStop(engine, realClock ? now : simulated)) break;
     }
     return 0;
 }
@@ -118,6 +124,7 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
         out << usageText();
         return 0;
     }
+    const auto launched = FrameTiming::Clock::now();
     const auto prefsPath = o.prefs.empty() ? defaultPrefsPath() : std::filesystem::path(o.prefs);
     auto engine = createGameEngine(findAssetRoot(), prefsPath, o.seed.value_or(12345u));
     useNullDevices(*engine);
@@ -136,6 +143,17 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
         }
         engine->setInputSource(std::make_unique<ScriptedInputSource>(std::move(script.script)));
     }
+    InputRecorderSystem* recorder = nullptr;
+    if (!o.record.empty()) {
+        std::string why;
+        auto system = InputRecorderSystem::create(*engine, o.record, why);
+        if (!system) {
+            err << "tideline: " << why << "\n";
+            return 2;
+        }
+        recorder = system.get();
+        engine->addSystem(std::move(system));
+    }
     const std::string first = o.level.empty() ? "Menu" : o.level;
     if (!engine->loadSceneNow(first)) {
         err << "tideline: cannot start: " << engine->log().history().back() << "\n";
@@ -147,7 +165,11 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
         effective.seconds = 10.0;
         err << "tideline: headless run without --frames or --seconds stops after 10 s of game\n";
     }
-    runLoop(*engine, effective, windowed, device, out);
+    std::optional<FrameTiming> timing;
+    if (o.timedemo) timing.emplace(launched);
+    runLoop(*engine, effective, windowed, device, out, timing ? &*timing : nullptr);
+    if (timing) timing->print(out, windowed);
+    if (recorder) recorder->finish(engine->time().frameCount());
     if (!o.screenshot.empty() && !engine->renderer().saveScreenshot(o.screenshot))
         err << "tideline: no screenshot written to " << o.screenshot << " (nothing was rendered)\n";
     if (o.report) out << buildRunReport(*engine).dump(2) << std::endl;

@@ -32,7 +32,13 @@ void Animation::describeFields(FieldVisitor& f) {
     f.field("playAutomatically", playAutomatically);
 }
 
-void Animation::awake() {
+void Animation::awake() { ensureStates(); }
+
+// Built on first use: a behaviour higher up the tree may ask for a state before this
+// component has woken.
+void Animation::ensureStates() {
+    if (built_) return;
+    built_ = true;
     states_.clear();
     targets_.clear();
     for (auto& ref : clips) {
@@ -63,6 +69,7 @@ void Animation::onDisable() {
 }
 
 AnimationState* Animation::state(const std::string& name) {
+    ensureStates();
     for (auto& s : states_)
         if (s.name() == name) return &s;
     return nullptr;

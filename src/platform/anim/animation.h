@@ -62,6 +62,7 @@ public:
     const std::vector<AnimationState>& states() const { return states_; }
 
     // The system side.
+    void ensureStates();
     void advance(float seconds);
     void applyPose();
 
@@ -73,6 +74,7 @@ private:
     };
     std::vector<AnimationState> states_;
     std::vector<std::vector<Target>> targets_;  // per state, per track
+    bool built_ = false;
 };
 
 // Advances animations by frame time and applies their poses in the loop's two places.

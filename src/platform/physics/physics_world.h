@@ -1,11 +1,22 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+
+#include "platform/core/math.h"
 
 namespace tt {
 
 class Scene;
+class Node;
 
-// One Bullet world per loaded scene.
+namespace physics_detail {
+class WorldImpl;
+}
+
+// One Bullet world per loaded scene. Bodies, colliders and joints join it while they are
+// active and enabled. Single-threaded and deterministic: the same calls give the same
+// trajectories bit for bit.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -20,9 +31,21 @@ public:
     void endOfFrame();
 
     Scene& scene() const { return *scene_; }
+    Vec3 gravity() const;
+    void setGravity(Vec3 g);
+    std::uint64_t stepCount() const { return steps_; }
+    std::size_t bodyCount() const;
+
+    physics_detail::WorldImpl& impl() { return *impl_; }
 
 private:
+    void adoptSurvivors();
+    template <class T>
+    void adoptAll(Node& node);
+
     Scene* scene_;
+    std::unique_ptr<physics_detail::WorldImpl> impl_;
+    std::uint64_t steps_ = 0;
 };
 
 } // namespace tt

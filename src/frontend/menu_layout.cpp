@@ -1,0 +1,96 @@
+#include "frontend/menu_gui.h"
+
+#include "frontend/screen_element_ops.h"
+#include "platform/core/engine.h"
+
+// The classic layout: pixel rectangles from the bottom-left corner, computed once from the
+// screen size. Integer divisions truncate and fractional constants are single precision, so
+// the rectangles come out to the same pixels on every build.
+
+namespace tt {
+
+using namespace screen_element;
+
+namespace {
+
+int truncated(float v) { return static_cast<int>(v); }
+float px(int v) { return static_cast<float>(v); }
+
+struct StartColumn {
+    int u, h, g;
+};
+
+StartColumn startColumn(int W, int H) {
+    const int u = truncated(px(W) / 3.5f);
+    const int h = u / 2;
+    return {u, h, (H - 3 * h) / 4};
+}
+
+} // namespace
+
+void menuGUI::layOutStartButtons() {
+    const int W = engine().screenWidth(), H = engine().screenHeight();
+    const StartColumn s = startColumn(W, H);
+    const int x = W / 2 - s.h;
+    place(startBtn, {px(x), px(2 * s.h + 3 * s.g), px(s.u), px(s.h)});
+    place(settingsBtn, {px(x), px(s.h + 2 * s.g), px(s.u), px(s.h)});
+    place(quitBtn, {px(x), px(s.g), px(s.u), px(s.h)});
+}
+
+void menuGUI::layOutConfirmation() {
+    const int W = engine().screenWidth(), H = engine().screenHeight();
+    const StartColumn s = startColumn(W, H);
+    const int t = truncated(0.66f * px(W));
+    const float answerY = px(truncated(0.3f * px(H)));
+    place(noBtn, {px(truncated(0.7f * px(W) - 0.5f * px(s.u))), answerY, px(s.u), px(s.h)});
+    place(yesBtn, {px(truncated(0.29f * px(W) - 0.5f * px(s.u))), answerY, px(s.u), px(s.h)});
+    place(areYouSureTxt, {px(W / 2 - t / 2), px(H - 2 * s.g - t / 4), px(t), px(t / 4)});
+    HideConfirmationMenu();
+}
+
+void menuGUI::layOutChapterNavigation() {
+    const int W = engine().screenWidth(), H = engine().screenHeight();
+    const int c = truncated(0.5f * px(W));
+    const int titleX = W / 2 - c / 2;
+    const int titleY = H - 10 - c / 4;
+    for (auto& title : chapterTitles) {
+        place(title, {px(titleX), px(titleY), px(c), px(c / 4)});
+        hide(title);
+    }
+    const int a = (W - c) / 8;
+    const float arrowY = px(titleY) + 0.25f * px(c / 4);
+    place(rightArrow, {px(titleX + c + a), arrowY, px(2 * a), px(a)});
+    place(leftArrow, {px(titleX - 3 * a), arrowY, px(2 * a), px(a)});
+    place(backBtn, {0.5f * px(W) - px(a), 0.0f, px(3 * a), px(truncated(1.5f * px(a)))});
+}
+
+void menuGUI::layOutSettingsRows() {
+    const int W = engine().screenWidth(), H = engine().screenHeight();
+    const float backHeight = rectOf(backBtn).height;
+    int r = truncated((px(H) - backHeight) / 10.200001f);
+    if (W < 10 * r) r = W / 10;
+    const int c = (W - 6 * r) / 3;
+    const int f = truncated((px(H) - backHeight - px(6 * r)) / 7.0f) + r;
+    auto rowY = [&](int k) { return px(H - k * f); };
+    const float labelX = px(c), iconX = px(4 * r + 2 * c), wideX = px(W / 2 - 4 * r);
+    const float R = px(r);
+
+    place(musicTxt, {labelX, rowY(1), 4 * R, R});
+    place(musicSp, {iconX, rowY(1), R, R});
+    place(musicSpSi, {iconX, rowY(1), R, R});
+    place(effectsTxt, {labelX, rowY(2), 4 * R, R});
+    place(effectsSp, {iconX, rowY(2), R, R});
+    place(effectsSpSi, {iconX, rowY(2), R, R});
+    place(controlsTxt, {labelX, rowY(3), 4 * R, R});
+    const float icon = 1.8f * R;
+    place(controlProgresive, {iconX, rowY(3), icon, icon});
+    place(controlTilt, {iconX, rowY(3), icon, icon});
+    place(controlArrows, {iconX, rowY(3), icon, icon});
+    place(sensitivityTxt, {labelX, rowY(4), 4 * R, R});
+    place(arcadePhysicsBtn, {wideX, rowY(5), 8 * R, R});
+    place(simulationPhysicsBtn, {wideX, rowY(5), 8 * R, R});
+    place(privacyPolicyTxt, {wideX, rowY(5), 8 * R, R});
+    place(deleteProgressionBtn, {wideX, rowY(6), 8 * R, R});
+}
+
+} // namespace tt

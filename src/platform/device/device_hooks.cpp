@@ -1,0 +1,96 @@
+#include "platform/device/device_hooks.h"
+
+#include <memory>
+
+#include <epoxy/gl.h>
+
+#include "platform/app/desktop_application.h"
+#include "platform/core/engine.h"
+#include "platform/render/device/gl_renderer.h"
+#include "platform/render/device/imgui_gui.h"
+#include "platform/render/pose_history.h"
+#include "platform/window/device/sdl_window.h"
+
+#if __has_include("platform/input/device/sdl_input.h")
+#include "platform/input/device/sdl_input.h"
+#define TT_HAVE_SDL_INPUT 1
+#endif
+#if __has_include("platform/audio/device/openal_audio.h")
+#include "platform/audio/device/openal_audio.h"
+#define TT_HAVE_OPENAL_AUDIO 1
+#endif
+
+namespace tt {
+
+namespace {
+
+// Lives as long as the hooks, so the window outlives the engine and its GL objects.
+struct DeviceState {
+    std::unique_ptr<SdlWindow> window;
+};
+
+bool installDevices(DeviceState& state, Engine& engine, const RunOptions& options, std::string& error) {
+    WindowOptions windowOptions;
+    windowOptions.vsync = !options.timedemo;  // a timedemo draws as fast as it can
+    state.window = SdlWindow::open(windowOptions, error);
+    if (!state.window) return false;
+    SdlWindow& window = *state.window;
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available";
+        state.window.reset();
+        return false;
+    }
+
+    auto renderer = std::make_unique<GlRenderer>(window);
+    if (!renderer->init(engine.config().assetRoot, 4, error)) {
+        state.window.reset();
+        return false;
+    }
+    auto gui = std::make_unique<ImGuiService>(window);
+    std::string guiError;
+    if (gui->init(guiError)) {
+        ImGuiService* overlay = gui.get();
+        renderer->setOverlay([overlay] { overlay->draw(); });
+        engine.setGui(std::move(gui));  // the engine drops its renderer before its GUI
+    } else {
+        engine.log().line("immediate-mode GUI off: " + guiError);
+    }
+    engine.addSystem(std::make_unique<PoseHistory>());
+    renderer->setPoseHistory(engine.system<PoseHistory>());
+    engine.setRenderer(std::move(renderer));
+    engine.setApplication(std::make_unique<DesktopApplication>(engine.log(), true));
+
+    const auto size = window.drawableSize();
+    engine.setScreenSize(size.width, size.height);
+    window.addListener([&engine, &window](const SDL_Event& e) {
+        if (e.type == SDL_QUIT) engine.app().quit();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            const auto drawable = window.drawableSize();
+            engine.setScreenSize(drawable.width, drawable.height);
+        }
+    });
+
+#ifdef TT_HAVE_SDL_INPUT
+    std::string inputError;
+    if (!installSdlInput(engine, window, inputError)) engine.log().line("no SDL input: " + inputError);
+#endif
+#ifdef TT_HAVE_OPENAL_AUDIO
+    std::string audioError;
+    if (!installOpenAlAudio(engine, audioError)) engine.log().line("no sound: " + audioError);
+#endif
+    return true;
+}
+
+} // namespace
+
+DeviceHooks makeDeviceHooks() {
+    auto state = std::make_shared<DeviceState>();
+    DeviceHooks hooks;
+    hooks.install = [state](Engine& engine, const RunOptions& options, std::string& error) {
+        return installDevices(*state, engine, options, error);
+    };
+    hooks.suspended = [state] { return state->window && state->window->minimised(); };
+    return hooks;
+}
+
+} // namespace tt

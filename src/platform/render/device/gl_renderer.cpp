@@ -1,0 +1,62 @@
+#include "platform/render/device/gl_renderer.h"
+
+#include <stb/stb_image_write.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/window/device/sdl_window.h"
+
+namespace tt {
+
+bool GlRenderer::init(const std::filesystem::path& assetRoot, int samples, std::string& error) {
+    gpu_ = std::make_unique<GpuResources>();
+    targets_.setSamples(samples);
+    if (!scenePass_.init(error)) return false;
+    if (!uiPass_.init(assetRoot, error)) return false;
+    const auto size = window_->drawableSize();
+    if (!targets_.ensure(std::max(size.width, 1), std::max(size.height, 1))) {
+        error = "the frame's framebuffer is incomplete";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::render(Scene& scene, float alpha) {
+    const auto size = window_->drawableSize();
+    if (window_->minimised() || size.width <= 0 || size.height <= 0) {
+        window_->poll();
+        return;
+    }
+    Engine& engine = scene.engine();
+    if (engine.screenWidth() != size.width || engine.screenHeight() != size.height)
+        engine.setScreenSize(size.width, size.height);
+    targets_.ensure(size.width, size.height);
+
+    // While paused nothing steps, so whatever moved was moved by code: draw it where it is.
+    const float drawAlpha = engine.time().timeScale() > 0.0f ? alpha : 1.0f;
+    const GLuint target = targets_.drawTarget();
+    if (!scenePass_.draw(scene, poses_, drawAlpha, target, size.width, size.height, *gpu_)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, size.width, size.height);
+        glClearColor(0.05f, 0.09f, 0.14f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    uiPass_.draw(scene, size.width, size.height, *gpu_);
+    if (overlay_) overlay_();
+    targets_.present(0);
+    window_->swap();
+    gpu_->collect();
+    ++framesDrawn_;
+    window_->poll();
+}
+
+bool GlRenderer::saveScreenshot(const std::string& pngPath) {
+    if (framesDrawn_ == 0) return false;
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!targets_.readPixels(pixels, w, h)) return false;
+    return stbi_write_png(pngPath.c_str(), w, h, 4, pixels.data(), w * 4) != 0;
+}
+
+} // namespace tt

@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/services.h"
+#include "platform/render/device/frame_targets.h"
+#include "platform/render/device/gpu_resources.h"
+#include "platform/render/device/scene_pass.h"
+#include "platform/render/device/ui_pass.h"
+
+namespace tt {
+
+class SdlWindow;
+class PoseHistory;
+
+// Draws the scene into the window: 3D picture, screen-space elements and canvases, then an
+// overlay (the immediate-mode GUI). Presents, then polls the window's events for the next frame.
+class GlRenderer : public Renderer {
+public:
+    explicit GlRenderer(SdlWindow& window) : window_(&window) {}
+    bool init(const std::filesystem::path& assetRoot, int samples, std::string& error);
+
+    void render(Scene& scene, float alpha) override;
+    bool saveScreenshot(const std::string& pngPath) override;
+
+    void setPoseHistory(const PoseHistory* poses) { poses_ = poses; }
+    void setOverlay(std::function<void()> draw) { overlay_ = std::move(draw); }
+    int samples() const { return targets_.samples(); }
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+private:
+    SdlWindow* window_;
+    const PoseHistory* poses_ = nullptr;
+    std::function<void()> overlay_;
+    std::unique_ptr<GpuResources> gpu_;
+    FrameTargets targets_;
+    ScenePass scenePass_;
+    UiPass uiPass_;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+} // namespace tt

@@ -1,0 +1,141 @@
+#include "platform/render/device/gpu_resources.h"
+
+#include <algorithm>
+
+namespace tt {
+
+namespace {
+
+constexpr int kFloatsPerVertex = 18;  // position 3, normal 3, tangent 4, uv0 2, uv1 2, colour 4
+
+std::vector<float> interleave(const Mesh& m) {
+    std::vector<float> out;
+    out.reserve(m.vertexCount() * kFloatsPerVertex);
+    const auto pick = [](const auto& values, std::size_t i, auto fallback) { return values.size() > i ? values[i] : fallback; };
+    for (std::size_t i = 0; i < m.vertexCount(); ++i) {
+        const Vec3 p = m.positions[i];
+        const Vec3 n = pick(m.normals, i, Vec3(0, 1, 0));
+        const Vec4 t = pick(m.tangents, i, Vec4(1, 0, 0, 1));
+        const Vec2 a = pick(m.uv0, i, Vec2(0.0f));
+        const Vec2 b = pick(m.uv1, i, Vec2(0.0f));
+        const Vec4 c = pick(m.colours, i, Vec4(1.0f));
+        out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, t.z, t.w, a.x, a.y, b.x, b.y, c.x, c.y, c.z, c.w});
+    }
+    return out;
+}
+
+GpuMesh upload(const Mesh& m) {
+    GpuMesh g;
+    m.bounds(g.boundsMin, g.boundsMax);
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    const auto data = interleave(m);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const int sizes[] = {3, 3, 4, 2, 2, 4};
+    std::size_t offset = 0;
+    for (GLuint attribute = 0; attribute < 6; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(sizes[attribute]);
+    }
+    std::vector<std::uint32_t> indices;
+    for (auto& s : m.subMeshes) {
+        g.subMeshes.push_back({static_cast<GLsizei>(s.size()), indices.size() * sizeof(std::uint32_t)});
+        indices.insert(indices.end(), s.begin(), s.end());
+    }
+    glGenBuffers(1, &g.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return g;
+}
+
+void release(GpuMesh& g) {
+    glDeleteBuffers(1, &g.vertices);
+    glDeleteBuffers(1, &g.indices);
+    glDeleteVertexArrays(1, &g.vao);
+}
+
+} // namespace
+
+GpuResources::GpuResources() {
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const std::uint8_t pixel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+}
+
+GpuResources::~GpuResources() {
+    for (auto& [key, e] : meshes_) release(e.gpu);
+    for (auto& [key, e] : textures_) glDeleteTextures(1, &e.id);
+    glDeleteTextures(1, &white_);
+}
+
+const GpuMesh& GpuResources::mesh(const MeshPtr& mesh) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end() && it->second.owner.lock() == mesh) return it->second.gpu;
+    if (it != meshes_.end()) release(it->second.gpu);  // an old mesh's address, reused
+    auto& entry = meshes_[mesh.get()];
+    entry = MeshEntry{mesh, upload(*mesh)};
+    return entry.gpu;
+}
+
+GLuint GpuResources::texture(const std::shared_ptr<const TextureAsset>& texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->rgba.size() < static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4)
+        return white_;
+    auto it = textures_.find(texture.get());
+    if (it != textures_.end() && it->second.owner.lock() == texture) return it->second.id;
+    if (it != textures_.end()) glDeleteTextures(1, &it->second.id);
+    // The asset's rows run from the top; GL's from the bottom, where v = 0 is.
+    const std::size_t row = static_cast<std::size_t>(texture->width) * 4;
+    std::vector<std::uint8_t> flipped(texture->rgba.size());
+    for (int y = 0; y < texture->height; ++y)
+        std::copy_n(texture->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(texture->height - 1 - y)));
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (maxAnisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, maxAnisotropy_));
+    textures_[texture.get()] = TextureEntry{texture, id};
+    return id;
+}
+
+void GpuResources::collect() {
+    if (++framesSinceCollect_ < 120) return;
+    framesSinceCollect_ = 0;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired()) {
+            release(it->second.gpu);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace tt

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+
+namespace tt {
+
+// A mesh on the GPU: one interleaved vertex buffer, one index buffer, a range per sub-mesh.
+struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    struct Range {
+        GLsizei count = 0;
+        std::size_t firstByte = 0;
+    };
+    std::vector<Range> subMeshes;
+    Vec3 boundsMin{0.0f}, boundsMax{0.0f};
+};
+
+// Uploads meshes and textures on first use and lets them go once nothing holds the asset.
+class GpuResources {
+public:
+    GpuResources();
+    ~GpuResources();
+    GpuResources(const GpuResources&) = delete;
+    GpuResources& operator=(const GpuResources&) = delete;
+
+    const GpuMesh& mesh(const MeshPtr& mesh);
+    GLuint texture(const std::shared_ptr<const TextureAsset>& texture);
+    GLuint whiteTexture() const { return white_; }
+    // Frees what belongs to assets that are gone; call once a frame.
+    void collect();
+
+private:
+    struct MeshEntry {
+        std::weak_ptr<const Mesh> owner;
+        GpuMesh gpu;
+    };
+    struct TextureEntry {
+        std::weak_ptr<const TextureAsset> owner;
+        GLuint id = 0;
+    };
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    std::unordered_map<const TextureAsset*, TextureEntry> textures_;
+    GLuint white_ = 0;
+    float maxAnisotropy_ = 1.0f;
+    int framesSinceCollect_ = 0;
+};
+
+} // namespace tt

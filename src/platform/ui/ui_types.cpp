@@ -1,0 +1,27 @@
+#include "platform/ui/ui_types.h"
+
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_input.h"
+#include "platform/ui/screen_elements.h"
+
+namespace tt {
+
+void registerUiTypes(TypeRegistry& registry) {
+    registry.add<Canvas>();
+    registry.add<CanvasRect>();
+    registry.add<CanvasText>();
+    registry.add<CanvasImage>();
+    registry.add<CanvasButton>();
+    registry.add<ScreenTexture>();
+    registry.add<ScreenLabel>();
+}
+
+void installUiSystems(Engine& engine) {
+    if (!engine.system<CanvasInputSystem>()) engine.addSystem(std::make_unique<CanvasInputSystem>());
+}
+
+} // namespace tt

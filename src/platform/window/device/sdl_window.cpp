@@ -1,0 +1,110 @@
+#include "platform/window/device/sdl_window.h"
+
+#include <algorithm>
+
+namespace tt {
+
+namespace {
+
+// A GL 3.3 core context on a double-buffered window; the renderer draws into its own
+// (multisampled) targets, so the window itself needs neither depth nor samples.
+void requestContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+} // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    requestContext();
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;  // the destructor lets go of SDL
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;  // the destructor closes the window
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    w->setVsync(options.vsync);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int SdlWindow::addListener(EventListener listener) {
+    listeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+void SdlWindow::removeListener(int id) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](auto& l) { return l.first == id; }),
+                     listeners_.end());
+}
+
+void SdlWindow::handleOwn(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) closeRequested_ = true;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) minimised_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            minimised_ = false;
+    }
+}
+
+void SdlWindow::poll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handleOwn(e);
+        // A listener may add or remove listeners; walk a copy.
+        const auto listeners = listeners_;
+        for (auto& [id, listener] : listeners) listener(e);
+    }
+}
+
+SdlWindow::Size SdlWindow::windowSize() const {
+    Size s;
+    SDL_GetWindowSize(window_, &s.width, &s.height);
+    return s;
+}
+
+SdlWindow::Size SdlWindow::drawableSize() const {
+    Size s;
+    SDL_GL_GetDrawableSize(window_, &s.width, &s.height);
+    return s;
+}
+
+void SdlWindow::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::setVsync(bool on) {
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+} // namespace tt

@@ -1,0 +1,69 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+namespace tt {
+
+struct WindowOptions {
+    std::string title = "Tideline Trials";
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    int samples = 4;  // MSAA wish; the renderer falls back to none
+};
+
+// The game's one SDL window and its OpenGL 3.3 core context. Device modules that need SDL
+// events (input, GUI) add a listener: every event that poll() drains is handed to each
+// listener in the order they were added. The renderer polls once per frame, right after it
+// presents, so listeners hold the events before the next frame's input poll.
+//
+// src/platform/device/device_hooks.cpp opens the window and then installs, when their headers
+// exist, `bool installSdlInput(Engine&, SdlWindow&, std::string& error)` from
+// platform/input/device/sdl_input.h and `bool installOpenAlAudio(Engine&, std::string& error)`
+// from platform/audio/device/openal_audio.h.
+class SdlWindow {
+public:
+    using EventListener = std::function<void(const SDL_Event&)>;
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+
+    // Null with `error` filled when there is no display or no GL 3.3 core context.
+    static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    int addListener(EventListener listener);  // returns an id for removeListener
+    void removeListener(int id);
+    // Drains SDL's queue: F11 toggles fullscreen, then the listeners see each event.
+    void poll();
+
+    Size windowSize() const;    // window coordinates: what mouse and touch events use
+    Size drawableSize() const;  // pixels: what the renderer draws
+    bool minimised() const { return minimised_; }
+    bool closeRequested() const { return closeRequested_; }
+    void toggleFullscreen();
+    void setVsync(bool on);
+    void swap();
+    SDL_Window* handle() const { return window_; }
+
+private:
+    SdlWindow() = default;
+    void handleOwn(const SDL_Event& event);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool minimised_ = false;
+    bool closeRequested_ = false;
+    bool fullscreen_ = false;
+    int nextListenerId_ = 1;
+    std::vector<std::pair<int, EventListener>> listeners_;
+};
+
+} // namespace tt

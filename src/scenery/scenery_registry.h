@@ -1,0 +1,6 @@
+#pragma once
+
+namespace tt {
+class TypeRegistry;
+void registerSceneryTypes(TypeRegistry& registry);
+} // namespace tt
