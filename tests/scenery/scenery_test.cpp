@@ -91,7 +91,9 @@ TEST_F(SceneryTest, FrameRateCounter) {
         for (int f = 1; f <= 200 && !rewrittenAt; ++f) {
             t += c.dt;
             local.engine->runFrame(c.dt, t);
-            if (label->text != "scene text") rewrittenAt = f;
+            if (label->text != "scene text") {
+                rewrittenAt = f;
+            }
         }
         // Float sums of the frame delta may need one frame more to reach the interval.
         EXPECT_NEAR(rewrittenAt, c.firstRewrite, c.interval == 0.5f && c.timeScale == 1.0f ? 0 : 1) << c.interval;

@@ -11,7 +11,7 @@ namespace {
 
 // Whether or not this machine has a sound card, the game keeps an output that plays on; a
 // missing card is a reason, and the silent output stays.
-TEST(DeviceAudio, WithoutASoundCardTheSilentOutputStays) {
+TEST(DeviceAudio, TheSoundCardOrElseTheSilentOutputIsUsed) {
     test::EngineFixture fx;
     const AudioOutput* before = &fx.engine->audio();
     std::string why;
