@@ -165,9 +165,11 @@ TEST_F(CombineTest, TwoMaterialsMakeTwoCombinedChildrenAndDisabledOnesStayOut) {
     EXPECT_EQ(parent->get<MeshRenderer>(), nullptr);
     EXPECT_FALSE(off->enabled());
     const auto one = off->node().get<MeshFilter>()->sharedMesh();
-    for (auto& c : parent->children())
-        if (c->name() == "Combined mesh")
+    for (auto& c : parent->children()) {
+        if (c->name() == "Combined mesh") {
             EXPECT_EQ(c->get<MeshFilter>()->sharedMesh()->positions.size(), one->positions.size());
+        }
+    }
 }
 
 TEST_F(CombineTest, EverySlotOfARendererContributesItsSubMesh) {
