@@ -30,6 +30,11 @@ bool before(const ColliderState* x0, const ColliderState* y0, const ColliderStat
 
 } // namespace
 
+ContactTracker::ContactTracker() {
+    for (auto* list : {&raw_, &current_, &previous_}) list->reserve(256);
+    for (auto* list : {&enters_, &stays_, &exits_}) list->reserve(128);
+}
+
 void ContactTracker::gather(btDispatcher& dispatcher) {
     raw_.clear();
     const int count = dispatcher.getNumManifolds();

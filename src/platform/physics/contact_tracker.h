@@ -21,6 +21,8 @@ struct ColliderState;
 // creation numbers, so the order of delivery never depends on memory addresses.
 class ContactTracker {
 public:
+    ContactTracker();
+
     // Touching: solid contacts closer than this, trigger contacts that overlap.
     static constexpr btScalar kTouchDistance = 0.01f;
 

@@ -6,7 +6,9 @@ namespace tt {
 
 // A hinge motor record. targetVelocity in degrees per second about the hinge axis (right-hand
 // rule, the joint's body relative to the connected one); force is the largest torque, N·m.
-// With freeSpin the motor only speeds the hinge up towards the target, never slows it.
+// With freeSpin the motor only speeds the hinge up towards the target, never slows it. A record
+// with target 0 (a brake) also holds the angle at which the hinge came to rest, within its
+// torque, so that a braked wheel does not creep under a steady load.
 struct JointMotor {
     float targetVelocity = 0.0f;
     float force = 0.0f;

@@ -15,6 +15,20 @@ btVector3 pointVelocity(const btCollisionObject* object, const btVector3& point)
 
 } // namespace
 
+MaterialSolver::MaterialSolver() {
+    // Room for a level's busiest moments (bike, ragdoll, loose objects) from the first step on,
+    // so that a crash does not grow the pools in the middle of a ride.
+    m_tmpSolverBodyPool.reserve(256);
+    m_tmpSolverContactConstraintPool.reserve(1024);
+    m_tmpSolverNonContactConstraintPool.reserve(512);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2048);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(64);
+    m_orderTmpConstraintPool.reserve(1024);
+    m_orderNonContactConstraintPool.reserve(512);
+    m_orderFrictionConstraintPool.reserve(2048);
+    m_tmpConstraintSizesPool.reserve(512);
+}
+
 btScalar MaterialSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                     int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                     const btContactSolverInfo& info, btIDebugDraw* debugDrawer,

@@ -9,6 +9,8 @@ namespace tt::physics_detail {
 // steps thus acts on contacts that already exist.
 class MaterialSolver : public btSequentialImpulseConstraintSolver {
 public:
+    MaterialSolver();
+
     // A contact counts as sliding above the tangential speed that gravity gives in one step:
     // a body set down at rest always gets its static friction, however steep the slope.
     void setSlideSpeed(btScalar speed) { slideSpeed_ = speed; }

@@ -15,7 +15,10 @@ void PhysicsWorld::adoptAll(Node& node) {
     for (auto& c : node.components())
         if (auto* p = dynamic_cast<T*>(c.get())) {
             PhysicsComponent* component = p;
-            if (component->wanted_ && !component->world_) component->joinWorld(world);
+            if (!component->wanted_ || component->world_ == &world) continue;
+            // The scene makes the new world before it lets go of the old one.
+            component->leave();
+            component->joinWorld(world);
         }
     for (auto& child : node.children()) adoptAll<T>(*child);
 }

@@ -84,7 +84,9 @@ WorldImpl::WorldImpl(Scene& scene) : scene_(&scene) {
     btContactSolverInfo& info = world_->getSolverInfo();
     info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     info.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
-    world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
+    // Pair and manifold order already follow the order of operations (Bullet keys pairs by
+    // proxy number, not address); Bullet's extra sorting would allocate every step.
+    world_->getDispatchInfo().m_deterministicOverlappingPairs = false;
 }
 
 WorldImpl::~WorldImpl() {

@@ -32,7 +32,7 @@ btMatrix3x3 hingeBasis(Vec3 axis) {
 }
 
 // The cone-twist joint twists about the frame's x axis; y is the first swing axis.
-btMatrix3x3 twistBasis(Vec3 axis, Vec3 swingAxis, float lowTwist, float highTwist) {
+btMatrix3x3 twistBasis(Vec3 axis, Vec3 swingAxis) {
     const btVector3 x = unitOr(axis, btVector3(1, 0, 0));
     btVector3 y = toBt(swingAxis) - x * x.dot(toBt(swingAxis));
     if (y.length2() < 1e-12f) {
@@ -40,10 +40,7 @@ btMatrix3x3 twistBasis(Vec3 axis, Vec3 swingAxis, float lowTwist, float highTwis
         btPlaneSpace1(x, y, unused);
     }
     y.normalize();
-    const btVector3 z = x.cross(y);
-    // Bullet's twist range is symmetric: centre it between the two limits.
-    const btScalar middle = 0.5f * (lowTwist + highTwist) * kRadians;
-    return basisFromColumns(x, y, z) * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -middle));
+    return basisFromColumns(x, y, x.cross(y));
 }
 
 BodyState* bodyOnNode(const Node& node) {
@@ -65,14 +62,19 @@ void WorldImpl::buildJoint(JointState* j) {
     if (!a || (connected && !b) || a == b) return;
     const Node& node = joint.node();
     btMatrix3x3 basis;
+    btMatrix3x3 twistOffset = btMatrix3x3::getIdentity();
     if (j->kind == JointKind::Hinge) {
         basis = hingeBasis(joint.axis());
     } else {
         const auto& r = static_cast<const RagdollJoint&>(joint);
-        basis = twistBasis(r.axis(), r.swingAxis(), r.lowTwistLimit(), r.highTwistLimit());
+        basis = twistBasis(r.axis(), r.swingAxis());
+        // Bullet's twist range is symmetric about zero: move zero to the middle of the range.
+        const btScalar middle = 0.5f * (r.lowTwistLimit() + r.highTwistLimit()) * kRadians;
+        twistOffset = btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -middle));
     }
-    j->frameA = btTransform(basis, toBt(joint.anchor() * node.worldScale()));
-    const btTransform world = nodeFrameOf(*a) * j->frameA;
+    const btTransform frame(basis, toBt(joint.anchor() * node.worldScale()));
+    const btTransform world = nodeFrameOf(*a) * frame;
+    j->frameA = btTransform(basis * twistOffset, frame.getOrigin());
     j->frameB = b ? nodeFrameOf(*b).inverse() * world : world;
     btRigidBody& other = b ? *b->rb : btTypedConstraint::getFixedBody();
     const btTransform inA = a->offsetInverse * j->frameA;
@@ -110,6 +112,8 @@ void WorldImpl::applyMotor(JointState* j) {
     const auto& h = static_cast<const HingeJoint&>(*j->joint);
     const JointMotor& motor = h.motor();
     hinge.freeSpin = motor.freeSpin;
+    hinge.holdAtRest = motor.targetVelocity == 0.0f && !motor.freeSpin;
+    hinge.releaseHold();
     // Bullet limits the motor's impulse per step: torque times the step length.
     hinge.enableAngularMotor(h.useMotor(), motor.targetVelocity * kRadians, std::max(0.0f, motor.force) * motorStep_);
     if (h.useLimits())

@@ -1,5 +1,7 @@
 #include "physics_fixture.h"
 
+#include "bike_scene.h"
+
 namespace tt::physics_test {
 namespace {
 
@@ -120,6 +122,28 @@ TEST_F(HingeMotor, BrakeHoldsAgainstTheReactionOfADriveMotor) {
         ASSERT_LT(std::abs(w.body->angularVelocity().x), 1e-3f) << "step " << n;
     }
     EXPECT_NEAR(flywheel->angularVelocity().x, radians(3000.0f), 0.01f * radians(3000.0f));
+}
+
+TEST_F(HingeMotor, BrakedBikeStandsStillOnASlope) {
+    // 20°: tan 20° = 0.36, well inside the tyres' grip, so only the hinges could let it go.
+    staticBox("slope", Vec3(0, 0, 0), Vec3(4, 0.2f, 40), -20.0f);
+    const Quat tilt = quatFromEulerDegrees(Vec3(-20, 0, 0));
+    bike_scene::Bike bike = bike_scene::buildBike(scene(), tilt * Vec3(0, 0.81f, 0));
+    bike.container->setWorldRotation(tilt);
+    for (HingeJoint* axle : {bike.rearAxle, bike.frontAxle}) axle->setMotor(motor(0.0f, 1000000.0f));
+    step(50);
+    const Vec3 held = bike.container->worldPosition();
+    float fastest = 0.0f;
+    for (int n = 0; n < 100; ++n) {
+        step();
+        fastest = std::max(fastest, std::abs(bike.rear->angularVelocity().x));
+    }
+    EXPECT_LT(glm::distance(bike.container->worldPosition(), held), 1e-3f);
+    EXPECT_LT(fastest, 0.01f);
+    // Released, it rolls away down the slope.
+    for (HingeJoint* axle : {bike.rearAxle, bike.frontAxle}) axle->setMotor(motor(0.0f, 0.0f));
+    step(50);
+    EXPECT_LT(bike.container->worldPosition().y, held.y - 0.2f);
 }
 
 struct FreeSpinCase {

@@ -173,6 +173,20 @@ TEST_F(RigidBodyTest, MovingANodeByCodeTeleportsItsBodyAndKeepsItsVelocity) {
     EXPECT_EQ(ball->velocity(), Vec3(1, 0, 0));
 }
 
+TEST_F(RigidBodyTest, NestedBodiesEachWriteTheirOwnPose) {
+    // The child's node hangs below the parent's, yet each follows its own body.
+    RigidBody* parent = dynamicSphere("parent", Vec3(0, 10, 0), 0.2f, 1.0f);
+    Node* childNode = node("child", Vec3(2, 10, 0), &parent->node());
+    RigidBody* child = body(childNode, 1.0f);
+    childNode->add<SphereCollider>()->setRadius(0.2f);
+    for (RigidBody* b : {parent, child}) b->setUseGravity(false);
+    parent->setVelocity(Vec3(0, 0, 3));
+    child->setVelocity(Vec3(0, 1, 0));
+    step(50);
+    EXPECT_NEAR(glm::distance(parent->node().worldPosition(), Vec3(0, 10, 3)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(childNode->worldPosition(), Vec3(2, 11, 0)), 0.0f, 1e-4f);
+}
+
 TEST_F(RigidBodyTest, DragTakesItsShareOfTheVelocityEachStep) {
     RigidBody* ball = dynamicSphere("ball", Vec3(0, 10, 0), 0.25f, 1.0f);
     ball->setUseGravity(false);
