@@ -1,5 +1,6 @@
 #include "platform/device/device_hooks.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include <epoxy/gl.h>
@@ -29,6 +30,15 @@ struct DeviceState {
     std::unique_ptr<SdlWindow> window;
 };
 
+// 4x unless TIDELINE_MSAA says otherwise (0 for slow software GL); the GPU's limit applies.
+int multisampling() {
+    const char* wish = std::getenv("TIDELINE_MSAA");
+    if (!wish || !*wish) return 4;
+    char* end = nullptr;
+    const long samples = std::strtol(wish, &end, 10);
+    return (*end == '\0' && samples >= 0 && samples <= 16) ? static_cast<int>(samples) : 4;
+}
+
 bool installDevices(DeviceState& state, Engine& engine, const RunOptions& options, std::string& error) {
     WindowOptions windowOptions;
     windowOptions.vsync = !options.timedemo;  // a timedemo draws as fast as it can
@@ -42,7 +52,7 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
     }
 
     auto renderer = std::make_unique<GlRenderer>(window);
-    if (!renderer->init(engine.config().assetRoot, 4, error)) {
+    if (!renderer->init(engine.config().assetRoot, multisampling(), error)) {
         state.window.reset();
         return false;
     }

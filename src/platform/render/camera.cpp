@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace tt {
@@ -33,7 +35,11 @@ Mat4 Camera::viewMatrix(const Mat4& cameraToWorld) const {
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
+    // Numbers a scene got wrong still give a usable picture.
+    const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    const float nearPlane = std::max(nearClip, 0.01f);
+    const float farPlane = std::max(farClip, nearPlane + 0.1f);
+    return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, nearPlane, farPlane);
 }
 
 void Light::describeFields(FieldVisitor& f) {

@@ -29,7 +29,7 @@ struct Material {
     bool transparent = false;                // blended after opaque surfaces, far to near (water)
     bool doubleSided = false;
     bool unlit = false;                      // colour as given, no light or shadow
-    float ripple = 0.0f;                     // 0..1: animated small waves on the surface normal
+    float ripple = 0.0f;                     // 0..1: moving small waves; transparent and rippled is water
 };
 
 using MaterialPtr = std::shared_ptr<const Material>;

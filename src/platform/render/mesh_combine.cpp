@@ -41,6 +41,21 @@ std::shared_ptr<Mesh> combineMeshes(const std::vector<MeshInstance>& instances, 
     const bool withColours = anyHas(instances, &Mesh::colours);
     const auto keep = [](const auto& v) { return v; };
 
+    std::size_t vertices = 0, indices = 0;
+    for (auto& i : instances) {
+        if (!i.mesh) continue;
+        vertices += i.mesh->vertexCount();
+        if (i.subMeshIndex >= 0 && i.subMeshIndex < i.mesh->subMeshCount())
+            indices += i.mesh->subMeshes[static_cast<std::size_t>(i.subMeshIndex)].size();
+    }
+    out->positions.reserve(vertices);
+    if (withNormals) out->normals.reserve(vertices);
+    if (withTangents) out->tangents.reserve(vertices);
+    if (withUv0) out->uv0.reserve(vertices);
+    if (withUv1) out->uv1.reserve(vertices);
+    if (withColours) out->colours.reserve(vertices);
+    triangles.reserve(indices);
+
     for (const MeshInstance& instance : instances) {
         if (!instance.mesh) continue;
         const Mesh& mesh = *instance.mesh;

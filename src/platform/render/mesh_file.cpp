@@ -79,7 +79,7 @@ Vec3 readVec3(const json& part, const char* key, Vec3 fallback, const std::strin
 // Appends one placed part to `mesh`, into its sub-mesh.
 void addPart(Mesh& mesh, const json& part, const std::string& at) {
     if (!part.is_object()) throw std::runtime_error(at + ": expects an object");
-    MeshRecipe recipe;
+    ShapeRecipe recipe;
     std::set<std::string> used = {"position", "rotation", "scale", "subMesh"};
     try {
         readRecipeKeys(part, recipe, used);
@@ -142,7 +142,7 @@ void registerMeshAssetKind(AssetLibrary& library) {
         "mesh", [](AssetLibrary& lib, const std::string& name, std::string& error) -> std::shared_ptr<const void> {
             const auto file = lib.root() / "meshes" / (name + ".json");
             if (!std::filesystem::exists(file)) {
-                if (isRecipeShape(name)) return buildMesh(MeshRecipe{name}, error);
+                if (isRecipeShape(name)) return buildMesh(ShapeRecipe{name}, error);
                 error = "no mesh '" + name + "' (" + file.string() + ") and no shape of that name";
                 return nullptr;
             }

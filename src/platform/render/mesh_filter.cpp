@@ -25,8 +25,8 @@ void MeshFilter::describeFields(FieldVisitor& f) {
 
 void MeshFilter::awake() { buildRecipe(); }
 
-MeshRecipe MeshFilter::recipeNumbers() const {
-    MeshRecipe r;
+ShapeRecipe MeshFilter::recipeNumbers() const {
+    ShapeRecipe r;
     r.shape = recipe;
     r.size = size;
     r.radius = radius;
@@ -45,7 +45,7 @@ MeshRecipe MeshFilter::recipeNumbers() const {
 namespace {
 
 // One library name per distinct recipe, so that equal shapes share a mesh (and its GPU copy).
-std::string recipeKey(const MeshRecipe& r) {
+std::string recipeKey(const ShapeRecipe& r) {
     std::ostringstream key;
     key.precision(9);
     key << "recipe:" << r.shape << ' ' << r.size.x << ' ' << r.size.y << ' ' << r.size.z << ' ' << r.radius << ' '
@@ -61,7 +61,7 @@ void MeshFilter::buildRecipe() const {
     if (recipeTried_ || recipe.empty()) return;
     recipeTried_ = true;
     auto& self = const_cast<MeshFilter&>(*this);
-    const MeshRecipe numbers = recipeNumbers();
+    const ShapeRecipe numbers = recipeNumbers();
     const std::string key = recipeKey(numbers);
     AssetLibrary& library = engine().assets();
     std::string error;

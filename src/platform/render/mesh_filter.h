@@ -45,7 +45,7 @@ public:
     // The mesh drawn (and merged, and given to colliders); null when there is none.
     MeshPtr sharedMesh() const;
     void setMesh(MeshPtr newMesh);
-    MeshRecipe recipeNumbers() const;
+    ShapeRecipe recipeNumbers() const;
 
 #ifdef TT_MESH_FILTER_FEEDS_PHYSICS
     const std::vector<Vec3>& meshVertices() const override;

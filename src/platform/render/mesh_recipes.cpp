@@ -59,7 +59,7 @@ void addBoxFace(MeshBuilder& b, Vec3 half, Vec3 n, Vec3 u, Vec3 v) {
     b.quad(v0, v1, v2, v3);
 }
 
-std::shared_ptr<Mesh> box(const MeshRecipe& r) {
+std::shared_ptr<Mesh> box(const ShapeRecipe& r) {
     MeshBuilder b;
     const Vec3 h = r.size * 0.5f;
     addBoxFace(b, h, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
@@ -113,7 +113,7 @@ std::vector<ProfilePoint> capProfile(float radius, float y, float up, float vEdg
     return {{radius, y, {0, up}, vEdge}, {0.0f, y, {0, up}, vCentre}};
 }
 
-std::shared_ptr<Mesh> cylinder(const MeshRecipe& r) {
+std::shared_ptr<Mesh> cylinder(const ShapeRecipe& r) {
     MeshBuilder b;
     const float h = r.height * 0.5f;
     std::vector<ProfilePoint> profile = capProfile(r.radius, h, 1, 1, 1);
@@ -139,7 +139,7 @@ void addHemisphere(std::vector<ProfilePoint>& profile, float radius, float centr
     }
 }
 
-std::shared_ptr<Mesh> sphere(const MeshRecipe& r) {
+std::shared_ptr<Mesh> sphere(const ShapeRecipe& r) {
     MeshBuilder b;
     std::vector<ProfilePoint> profile;
     for (int k = 0; k <= r.rings; ++k) {
@@ -151,7 +151,7 @@ std::shared_ptr<Mesh> sphere(const MeshRecipe& r) {
     return b.finish("sphere", r.colour);
 }
 
-std::shared_ptr<Mesh> capsule(const MeshRecipe& r) {
+std::shared_ptr<Mesh> capsule(const ShapeRecipe& r) {
     MeshBuilder b;
     const float straight = std::max(0.0f, r.height * 0.5f - r.radius);
     const int steps = std::max(1, r.rings / 2);
@@ -166,7 +166,7 @@ std::shared_ptr<Mesh> capsule(const MeshRecipe& r) {
     return mesh;
 }
 
-std::shared_ptr<Mesh> torus(const MeshRecipe& r) {
+std::shared_ptr<Mesh> torus(const ShapeRecipe& r) {
     MeshBuilder b;
     std::vector<ProfilePoint> profile;
     for (int k = 0; k <= r.rings; ++k) {
@@ -197,7 +197,7 @@ float valueNoise(float x, float z, int seed) {
     return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sz;
 }
 
-float hills(float x, float z, const MeshRecipe& r) {
+float hills(float x, float z, const ShapeRecipe& r) {
     float sum = 0, weight = 0, amplitude = 1, f = r.frequency;
     for (int octave = 0; octave < 3; ++octave) {
         sum += amplitude * valueNoise(x * f, z * f, r.seed + octave * 101);
@@ -208,7 +208,7 @@ float hills(float x, float z, const MeshRecipe& r) {
     return sum / weight;
 }
 
-std::shared_ptr<Mesh> grid(const MeshRecipe& r, bool withHeights) {
+std::shared_ptr<Mesh> grid(const ShapeRecipe& r, bool withHeights) {
     MeshBuilder b;
     const int cx = r.segments, cz = r.rings;
     for (int k = 0; k <= cz; ++k)
@@ -232,7 +232,7 @@ std::shared_ptr<Mesh> grid(const MeshRecipe& r, bool withHeights) {
     return b.finish(withHeights ? "heightfield" : "plane", r.colour, withHeights);
 }
 
-std::string checkRecipe(const MeshRecipe& r) {
+std::string checkRecipe(const ShapeRecipe& r) {
     if (!isRecipeShape(r.shape)) return "unknown mesh shape '" + r.shape + "'";
     if (r.segments < 3 && r.shape != "plane" && r.shape != "heightfield" && r.shape != "box")
         return "segments must be at least 3";
@@ -257,7 +257,7 @@ bool isRecipeShape(const std::string& shape) {
     return false;
 }
 
-std::shared_ptr<Mesh> buildMesh(const MeshRecipe& recipe, std::string& error) {
+std::shared_ptr<Mesh> buildMesh(const ShapeRecipe& recipe, std::string& error) {
     error = checkRecipe(recipe);
     if (!error.empty()) return nullptr;
     if (recipe.shape == "box") return box(recipe);

@@ -10,7 +10,7 @@ namespace tt {
 
 // A mesh made by code from a few numbers. Every shape is centred on the origin, has normals,
 // tangents, uv0 (0..1 across each face or around the shape) and vertex colours.
-struct MeshRecipe {
+struct ShapeRecipe {
     std::string shape;       // box, cylinder, capsule, sphere, torus, plane, heightfield
     Vec3 size{1.0f};         // box: extents; plane: x and z extents; heightfield: x, height range, z
     float radius = 0.5f;     // cylinder, capsule, sphere; torus: from its centre to the tube's centre
@@ -28,6 +28,6 @@ struct MeshRecipe {
 
 bool isRecipeShape(const std::string& shape);
 // Null with `error` filled when the shape is unknown or a number is out of range.
-std::shared_ptr<Mesh> buildMesh(const MeshRecipe& recipe, std::string& error);
+std::shared_ptr<Mesh> buildMesh(const ShapeRecipe& recipe, std::string& error);
 
 } // namespace tt

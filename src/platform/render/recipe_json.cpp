@@ -28,7 +28,7 @@ glm::vec<N, float> vector(const json& v, const std::string& key) {
 
 } // namespace
 
-void readRecipeKeys(const json& o, MeshRecipe& r, std::set<std::string>& used) {
+void readRecipeKeys(const json& o, ShapeRecipe& r, std::set<std::string>& used) {
     const auto take = [&](const char* key) -> const json* {
         auto it = o.find(key);
         if (it == o.end()) return nullptr;

@@ -10,6 +10,6 @@ namespace tt {
 
 // Reads the recipe keys of a JSON object ("shape", "size", "radius", ...) into `recipe`,
 // adding each key it used to `used`. Throws std::runtime_error naming the key on a bad value.
-void readRecipeKeys(const nlohmann::json& object, MeshRecipe& recipe, std::set<std::string>& used);
+void readRecipeKeys(const nlohmann::json& object, ShapeRecipe& recipe, std::set<std::string>& used);
 
 } // namespace tt

@@ -7,25 +7,25 @@ namespace {
 
 struct ShapeCase {
     const char* label;
-    MeshRecipe recipe;
+    ShapeRecipe recipe;
     Vec3 halfExtent;  // expected bounds: -halfExtent .. +halfExtent (heightfield: y from 0)
 };
 
-MeshRecipe recipe(const char* shape, auto&& adjust) {
-    MeshRecipe r;
+ShapeRecipe recipe(const char* shape, auto&& adjust) {
+    ShapeRecipe r;
     r.shape = shape;
     adjust(r);
     return r;
 }
 
 const ShapeCase kShapes[] = {
-    {"box", recipe("box", [](MeshRecipe& r) { r.size = {2, 1, 3}; }), {1, 0.5f, 1.5f}},
-    {"cylinder along y", recipe("cylinder", [](MeshRecipe& r) { r.radius = 0.3f; r.height = 2; }), {0.3f, 1, 0.3f}},
-    {"cylinder along x", recipe("cylinder", [](MeshRecipe& r) { r.radius = 0.3f; r.height = 2; r.axis = 0; }), {1, 0.3f, 0.3f}},
-    {"capsule along z", recipe("capsule", [](MeshRecipe& r) { r.radius = 0.25f; r.height = 1.5f; r.axis = 2; }), {0.25f, 0.25f, 0.75f}},
-    {"sphere", recipe("sphere", [](MeshRecipe& r) { r.radius = 2; }), {2, 2, 2}},
-    {"torus", recipe("torus", [](MeshRecipe& r) { r.radius = 1; r.tubeRadius = 0.25f; }), {1.25f, 0.25f, 1.25f}},
-    {"plane", recipe("plane", [](MeshRecipe& r) { r.size = {4, 1, 6}; r.segments = 2; r.rings = 3; }), {2, 0, 3}},
+    {"box", recipe("box", [](ShapeRecipe& r) { r.size = {2, 1, 3}; }), {1, 0.5f, 1.5f}},
+    {"cylinder along y", recipe("cylinder", [](ShapeRecipe& r) { r.radius = 0.3f; r.height = 2; }), {0.3f, 1, 0.3f}},
+    {"cylinder along x", recipe("cylinder", [](ShapeRecipe& r) { r.radius = 0.3f; r.height = 2; r.axis = 0; }), {1, 0.3f, 0.3f}},
+    {"capsule along z", recipe("capsule", [](ShapeRecipe& r) { r.radius = 0.25f; r.height = 1.5f; r.axis = 2; }), {0.25f, 0.25f, 0.75f}},
+    {"sphere", recipe("sphere", [](ShapeRecipe& r) { r.radius = 2; }), {2, 2, 2}},
+    {"torus", recipe("torus", [](ShapeRecipe& r) { r.radius = 1; r.tubeRadius = 0.25f; }), {1.25f, 0.25f, 1.25f}},
+    {"plane", recipe("plane", [](ShapeRecipe& r) { r.size = {4, 1, 6}; r.segments = 2; r.rings = 3; }), {2, 0, 3}},
 };
 
 class Shapes : public ::testing::TestWithParam<ShapeCase> {};
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Recipes, Shapes, ::testing::ValuesIn(kShapes), [](const
 });
 
 TEST(MeshRecipes, HeightfieldLiftsEachGridPointByItsHeight) {
-    MeshRecipe r;
+    ShapeRecipe r;
     r.shape = "heightfield";
     r.size = {2, 10, 2};
     r.segments = 1;
@@ -83,7 +83,7 @@ TEST(MeshRecipes, HeightfieldLiftsEachGridPointByItsHeight) {
     EXPECT_EQ(mesh->positions[3], Vec3(1, 10, 1));
     for (auto& n : mesh->normals) EXPECT_GT(n.y, 0.0f);
 
-    MeshRecipe hills = r;
+    ShapeRecipe hills = r;
     hills.heights.clear();
     hills.segments = hills.rings = 16;
     hills.size = {100, 10, 100};
@@ -100,16 +100,16 @@ TEST(MeshRecipes, HeightfieldLiftsEachGridPointByItsHeight) {
 TEST(MeshRecipes, BadNumbersAreRefusedWithTheReason) {
     struct Case {
         const char* label;
-        MeshRecipe recipe;
+        ShapeRecipe recipe;
         const char* words;
     };
     const Case cases[] = {
-        {"unknown", recipe("pyramid", [](MeshRecipe&) {}), "unknown mesh shape 'pyramid'"},
-        {"few segments", recipe("cylinder", [](MeshRecipe& r) { r.segments = 2; }), "segments must be at least 3"},
-        {"flat radius", recipe("sphere", [](MeshRecipe& r) { r.radius = 0; }), "must be positive"},
-        {"bad axis", recipe("capsule", [](MeshRecipe& r) { r.axis = 3; }), "axis must be"},
-        {"huge", recipe("plane", [](MeshRecipe& r) { r.segments = 5000; }), "at most 1024"},
-        {"heights", recipe("heightfield", [](MeshRecipe& r) { r.segments = 2; r.rings = 2; r.heights = {1, 2}; }),
+        {"unknown", recipe("pyramid", [](ShapeRecipe&) {}), "unknown mesh shape 'pyramid'"},
+        {"few segments", recipe("cylinder", [](ShapeRecipe& r) { r.segments = 2; }), "segments must be at least 3"},
+        {"flat radius", recipe("sphere", [](ShapeRecipe& r) { r.radius = 0; }), "must be positive"},
+        {"bad axis", recipe("capsule", [](ShapeRecipe& r) { r.axis = 3; }), "axis must be"},
+        {"huge", recipe("plane", [](ShapeRecipe& r) { r.segments = 5000; }), "at most 1024"},
+        {"heights", recipe("heightfield", [](ShapeRecipe& r) { r.segments = 2; r.rings = 2; r.heights = {1, 2}; }),
          "needs (segments+1)*(rings+1) = 9 heights, not 2"},
     };
     for (const Case& c : cases) {

@@ -24,6 +24,7 @@ bool GlRenderer::init(const std::filesystem::path& assetRoot, int samples, std::
 void GlRenderer::render(Scene& scene, float alpha) {
     const auto size = window_->drawableSize();
     if (window_->minimised() || size.width <= 0 || size.height <= 0) {
+        SDL_Delay(10);  // nothing to show: let the machine rest instead of spinning
         window_->poll();
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/render/device/gpu_resources.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tt {
 
@@ -70,13 +71,22 @@ GpuResources::GpuResources() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+    // Sharper ground at grazing angles; a software rasteriser pays too much for it.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("SwiftShader") != std::string::npos;
+    if (!software && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        float most = 1.0f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+        anisotropy_ = std::min(8.0f, most);
+    }
 }
 
 GpuResources::~GpuResources() {
     for (auto& [key, e] : meshes_) release(e.gpu);
-    for (auto& [key, e] : textures_) glDeleteTextures(1, &e.id);
+    for (auto& cache : textures_)
+        for (auto& [key, e] : cache) glDeleteTextures(1, &e.id);
     glDeleteTextures(1, &white_);
 }
 
@@ -89,13 +99,14 @@ const GpuMesh& GpuResources::mesh(const MeshPtr& mesh) {
     return entry.gpu;
 }
 
-GLuint GpuResources::texture(const std::shared_ptr<const TextureAsset>& texture) {
+GLuint GpuResources::texture(const std::shared_ptr<const TextureAsset>& texture, bool linear) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
         texture->rgba.size() < static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4)
         return white_;
-    auto it = textures_.find(texture.get());
-    if (it != textures_.end() && it->second.owner.lock() == texture) return it->second.id;
-    if (it != textures_.end()) glDeleteTextures(1, &it->second.id);
+    auto& cache = textures_[linear ? 1 : 0];
+    auto it = cache.find(texture.get());
+    if (it != cache.end() && it->second.owner.lock() == texture) return it->second.id;
+    if (it != cache.end()) glDeleteTextures(1, &it->second.id);
     // The asset's rows run from the top; GL's from the bottom, where v = 0 is.
     const std::size_t row = static_cast<std::size_t>(texture->width) * 4;
     std::vector<std::uint8_t> flipped(texture->rgba.size());
@@ -106,14 +117,16 @@ GLuint GpuResources::texture(const std::shared_ptr<const TextureAsset>& texture)
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    // Pictures are stored in sRGB; for lighting the sampler hands the shader linear values.
+    glTexImage2D(GL_TEXTURE_2D, 0, linear ? GL_SRGB8_ALPHA8 : GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (maxAnisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, maxAnisotropy_));
-    textures_[texture.get()] = TextureEntry{texture, id};
+    if (anisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+    cache[texture.get()] = TextureEntry{texture, id};
     return id;
 }
 
@@ -128,14 +141,15 @@ void GpuResources::collect() {
             ++it;
         }
     }
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.owner.expired()) {
-            glDeleteTextures(1, &it->second.id);
-            it = textures_.erase(it);
-        } else {
-            ++it;
+    for (auto& cache : textures_)
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.owner.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
 }
 
 } // namespace tt

@@ -30,7 +30,8 @@ public:
     GpuResources& operator=(const GpuResources&) = delete;
 
     const GpuMesh& mesh(const MeshPtr& mesh);
-    GLuint texture(const std::shared_ptr<const TextureAsset>& texture);
+    // `linear`: sampled as linear light for lit surfaces; otherwise as stored, for the 2D layer.
+    GLuint texture(const std::shared_ptr<const TextureAsset>& texture, bool linear);
     GLuint whiteTexture() const { return white_; }
     // Frees what belongs to assets that are gone; call once a frame.
     void collect();
@@ -45,9 +46,9 @@ private:
         GLuint id = 0;
     };
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
-    std::unordered_map<const TextureAsset*, TextureEntry> textures_;
+    std::unordered_map<const TextureAsset*, TextureEntry> textures_[2];  // as stored, linear
     GLuint white_ = 0;
-    float maxAnisotropy_ = 1.0f;
+    float anisotropy_ = 1.0f;
     int framesSinceCollect_ = 0;
 };
 

@@ -135,11 +135,13 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, const View& vie
 
     const Material* current = nullptr;
     int currentShadows = -1;
+    bool currentMirrored = false;
+    glFrontFace(GL_CW);
     for (const Item* item : items) {
         const Material& m = *item->material;
         if (&m != current) {
             current = &m;
-            mesh_.set("uColour", m.colour);
+            mesh_.set("uColour", Vec4(linear(m.colour), m.colour.w));
             mesh_.set("uTiling", m.tiling);
             mesh_.set("uOffset", m.offset);
             mesh_.set("uVertexColours", m.vertexColours ? 1 : 0);
@@ -149,14 +151,18 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, const View& vie
             mesh_.set("uRoughness", m.roughness);
             mesh_.set("uSpecular", m.specular);
             mesh_.set("uRipple", m.ripple);
-            glBindTexture(GL_TEXTURE_2D, gpu.texture(m.texture));
+            glBindTexture(GL_TEXTURE_2D, gpu.texture(m.texture, true));
             if (m.doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
         }
         const int shadows = sun.shadows && item->receiveShadows ? 1 : 0;
         if (shadows != currentShadows) mesh_.set("uShadows", currentShadows = shadows);
+        const glm::mat3 linearPart(item->model);
+        // A mirroring scale turns the winding over.
+        const bool mirrored = glm::determinant(linearPart) < 0.0f;
+        if (mirrored != currentMirrored) glFrontFace((currentMirrored = mirrored) ? GL_CCW : GL_CW);
         mesh_.set("uModel", item->model);
-        mesh_.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item->model))));
+        mesh_.set("uNormalMatrix", glm::transpose(glm::inverse(linearPart)));
         const auto& range = item->mesh->subMeshes[static_cast<std::size_t>(item->subMesh)];
         glBindVertexArray(item->mesh->vao);
         glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.firstByte));

@@ -18,12 +18,11 @@ uniform vec3 uFogColour;
 uniform vec2 uFogRange;       // start, end
 uniform int uFog;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-
 vec3 skyColour(vec3 dir) {
     float up = dir.y;
     vec3 above = mix(uSkyHorizon, uSkyTop, pow(clamp(up, 0.0, 1.0), 0.55));
-    vec3 below = mix(uSkyHorizon, uGround, smoothstep(0.0, 0.08, -up));
+    // Below the horizon: a haze that only slowly turns into the ground's colour.
+    vec3 below = mix(uSkyHorizon, uGround, 0.75 * smoothstep(0.0, 0.35, -up));
     vec3 sky = up >= 0.0 ? above : below;
     float sun = max(dot(dir, uSunDirection), 0.0);
     sky += uSunColour * (0.22 * pow(sun, 6.0) + 0.35 * pow(sun, 64.0));
@@ -37,7 +36,9 @@ vec3 applyFog(vec3 colour, vec3 worldPos, vec3 cameraPos) {
     float x = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     float f = x * (2.0 - x);
     float sun = max(dot(toPoint / max(dist, 0.001), uSunDirection), 0.0);
-    vec3 fog = uFogColour + uSunColour * 0.18 * pow(sun, 8.0);
+    float sun2 = sun * sun;
+    float sun8 = sun2 * sun2 * sun2 * sun2;
+    vec3 fog = uFogColour + uSunColour * 0.18 * sun8;
     return mix(colour, fog, f);
 }
 
@@ -75,7 +76,7 @@ void main() {
     vWorldPos = world.xyz;
     vNormal = normalize(uNormalMatrix * aNormal);
     vUv = aUv0 * uTiling + uOffset;
-    vColour = aColour;
+    vColour = vec4(pow(max(aColour.rgb, vec3(0.0)), vec3(2.2)), aColour.a);  // linear, once per vertex
     gl_Position = uViewProjection * world;
 }
 )";
@@ -110,13 +111,15 @@ uniform float uShadowTexel;     // one shadow-map texel, in shadow-map uv
 uniform float uShadowWorldTexel; // one texel, in metres
 uniform float uShadowDistance;
 
-const vec2 kDisc[12] = vec2[](
-    vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
-    vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
-    vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
+// Eight taps spread over a disc (each a 2x2 filtered compare).
+const vec2 kDisc[8] = vec2[](
+    vec2(-0.613, 0.617), vec2(0.170, -0.040), vec2(-0.299, -0.791), vec2(0.645, 0.493),
+    vec2(-0.651, -0.077), vec2(0.421, -0.903), vec2(0.103, 0.957), vec2(0.962, -0.201));
 
 float sunVisibility(vec3 normal, float nDotL) {
     if (uShadows == 0) return 1.0;
+    float fade = smoothstep(0.8, 1.0, length(vWorldPos - uCameraPosition) / uShadowDistance);
+    if (fade >= 1.0) return 1.0;
     // Push the lookup off the surface, more where the sun grazes it, to keep acne away.
     float slope = sqrt(1.0 - nDotL * nDotL);
     vec3 biased = vWorldPos + normal * uShadowWorldTexel * (1.2 + 2.0 * slope);
@@ -127,10 +130,9 @@ float sunVisibility(vec3 normal, float nDotL) {
     float angle = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     mat2 turn = mat2(cos(angle), sin(angle), -sin(angle), cos(angle));
     float lit = 0.0;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 8; ++i)
         lit += texture(uShadowMap, vec3(uvz.xy + turn * kDisc[i] * uShadowTexel * 2.2, uvz.z));
-    lit /= 12.0;
-    float fade = smoothstep(0.8, 1.0, length(vWorldPos - uCameraPosition) / uShadowDistance);
+    lit *= 0.125;
     return mix(mix(1.0, lit, uShadowStrength), 1.0, fade);
 }
 
@@ -149,10 +151,10 @@ vec3 rippled(vec3 n, float dist) {
 
 void main() {
     vec4 texel = texture(uTexture, vUv);
-    vec3 base = toLinear(uColour.rgb) * toLinear(texel.rgb);
+    vec3 base = uColour.rgb * texel.rgb;  // both linear: the colour from the CPU, texels by the sRGB sampler
     float alpha = uColour.a * texel.a;
     if (uVertexColours != 0) {
-        base *= toLinear(vColour.rgb);
+        base *= vColour.rgb;
         alpha *= vColour.a;
     }
     if (uUnlit != 0) {
@@ -174,14 +176,17 @@ void main() {
 
     vec3 h = normalize(uSunDirection + toCamera);
     float shininess = exp2(1.0 + 10.0 * (1.0 - uRoughness));
-    float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, toCamera), 0.0), 5.0);
+    float edge = 1.0 - max(dot(h, toCamera), 0.0);
+    float edge2 = edge * edge;
+    float fresnel = 0.04 + 0.96 * edge2 * edge2 * edge;
     float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
     colour += uSunColour * uSpecular * fresnel * highlight * nDotL * sun;
 
-    if (uTransparent != 0) {
+    if (uTransparent != 0 && uRipple > 0.0) {
         // Water: the sky it mirrors, strongest at grazing angles, where it is also opaque.
         float facing = 1.0 - max(dot(n, toCamera), 0.0);
-        float reflectance = 0.02 + 0.98 * pow(facing, 5.0);
+        float facing2 = facing * facing;
+        float reflectance = 0.02 + 0.98 * facing2 * facing2 * facing;
         // Mirror a little above the horizon: the sea reads blue rather than milky.
         vec3 r = reflect(-toCamera, n);
         r.y = max(r.y, 0.0) * 0.7 + 0.12;

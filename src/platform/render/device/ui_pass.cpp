@@ -55,7 +55,7 @@ void UiPass::drawScreenElements(const Node& node, GpuResources& gpu) {
         if (!t->shown()) continue;
         const Rect& r = t->pixelRect;
         if (t->texture) {
-            batch_.image(r, t->colour, 0.0f, gpu.texture(t->texture.asset));
+            batch_.image(r, t->colour, 0.0f, gpu.texture(t->texture.asset, false));
             continue;
         }
         roundedPanel(r, t->colour, std::min(r.width, r.height) * 0.22f);
@@ -75,8 +75,9 @@ void UiPass::drawScreenElements(const Node& node, GpuResources& gpu) {
         TextStyle style;
         style.size = l->fontSize;
         style.colour = l->colour;
-        style.outline = Vec4(0.0f, 0.0f, 0.0f, 0.55f * l->colour.w);
-        style.outlineWidth = 0.07f;
+        // A thin dark rim keeps labels readable over a bright course.
+        style.outline = Vec4(0.0f, 0.0f, 0.0f, 0.4f * l->colour.w);
+        style.outlineWidth = 0.05f;
         style.align = TextAlign::LowerLeft;
         style.wrap = false;
         const Vec2 size = text_.measure(l->text, 0, style);
@@ -94,7 +95,7 @@ void UiPass::drawCanvasNode(Node& node, GpuResources& gpu) {
     if (image && image->enabled()) {
         const Vec4 colour = image->colour * buttonTint(node);
         const float radius = image->cornerRadius * scale;
-        if (image->texture) batch_.image(r, colour, radius, gpu.texture(image->texture.asset));
+        if (image->texture) batch_.image(r, colour, radius, gpu.texture(image->texture.asset, false));
         else roundedPanel(r, colour, radius);
     }
     if (text && text->enabled() && !text->text.empty()) {

@@ -27,6 +27,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // SDL falls back to drivers that show nothing; those count only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(wanted && driver == wanted)) {
+        error = "SDL found no display, only its '" + driver + "' video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     requestContext();
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
