@@ -135,6 +135,8 @@ private:
     void brakeBranch();
     void freeBranch();
     void releaseFrontBrake(PhysicMaterialCombine combine);
+    void applyFrontBrake();
+    const JointMotor& recordFor(motorStateEnum state) const;
     void stepLean();
     void stepCenterOfMass();
     void setRearMotor(const JointMotor& motor);

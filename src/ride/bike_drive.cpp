@@ -71,6 +71,27 @@ void bikeController::releaseFrontBrake(PhysicMaterialCombine combine) {
     isFrontMotorEnable = false;
 }
 
+void bikeController::applyFrontBrake() {
+    setFrontMotor(brakeJointMotor);
+    if (Collider* tyre = frontWheel ? frontWheel->get<Collider>() : nullptr) {
+        PhysicMaterial m = tyre->material();
+        m.staticFriction = 75.0f;
+        m.dynamicFriction = 0.8f;
+        m.frictionCombine = PhysicMaterialCombine::Maximum;
+        tyre->setMaterial(m);
+    }
+}
+
+const JointMotor& bikeController::recordFor(motorStateEnum state) const {
+    switch (state) {
+    case motorStateEnum::braking: return brakeJointMotor;
+    case motorStateEnum::acceleration: return activeJointMotor;
+    case motorStateEnum::boost: return boostJointMotor;
+    case motorStateEnum::free: break;
+    }
+    return inactiveJointMotor;
+}
+
 void bikeController::accelerationBranch() {
     if (isFrontMotorEnable) releaseFrontBrake(PhysicMaterialCombine::Minimum);
     if (isBackWheelGrounded) {
@@ -107,14 +128,7 @@ void bikeController::brakeBranch() {
         rear->setAngularVelocity(Vec3(0.0f));
     }
     if (!isFrontMotorEnable) {
-        setFrontMotor(brakeJointMotor);
-        if (Collider* tyre = frontWheel ? frontWheel->get<Collider>() : nullptr) {
-            PhysicMaterial m = tyre->material();
-            m.staticFriction = 75.0f;
-            m.dynamicFriction = 0.8f;
-            m.frictionCombine = PhysicMaterialCombine::Maximum;
-            tyre->setMaterial(m);
-        }
+        applyFrontBrake();
         isFrontMotorEnable = true;
     }
     if (motorState != motorStateEnum::braking) {

@@ -128,6 +128,8 @@ void bikeController::setRidingControlsActive(bool active) {
         if (*b) (*b)->node().setActive(active);
     activate(gui2017->pauseBtn, active);
     activate(gui2017->backToPreviousCkptBtn, active);
+    // The lean pad is the progressive scheme's riding control; it goes and comes with the others.
+    if (controlType == Controls::PROGRESSIVE) activate(gui2017->progressiveLeanPad, active);
 }
 
 std::string bikeController::endOfLevelText() {

@@ -69,6 +69,10 @@ void bikeController::RespawnBikeAndPilot() {
     pilot.reset(container->find("qz_Frame/piloteAxis"));
     configureLeanState();
     wireRig();
+    // The fresh hinges come with the template's idle record; without this a throttle or brake held
+    // through the respawn would do nothing until it was let go and pressed again.
+    setRearMotor(recordFor(motorState));
+    if (isFrontMotorEnable) applyFrontBrake();
     isEatingEarth = false;
     respawnPosition = startBikeState.Position();
     if (pauseTexture) pauseTexture->setEnabled(true);

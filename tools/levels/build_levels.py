@@ -6,6 +6,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import course as c  # noqa: E402
+import hud  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
@@ -31,6 +32,8 @@ def shared_templates():
     write(ASSETS / "templates/sun.json", {"root": {
         "name": "Sun", "rotation": [50, -35, 0],
         "components": [{"type": "Light", "intensity": 1.1, "shadows": True}]}})
+    for name, template in hud.hud_templates().items():
+        write(ASSETS / f"templates/{name}.json", template)
 
 
 def proving(name, pieces, start_z=0.0, ground_top=0.0):
@@ -57,14 +60,17 @@ def proving_grounds():
 def test_course():
     """A short course with everything a run can meet: it is named like a real level so that the
     level-name rules apply."""
+    # Between the top of the rider's head riding upright (1.92) and at full forward lean (1.84).
+    beam_bottom = 1.88
     pieces = [
         c.slab("Ground", -10, 90, 0),
         c.line("StartLine", "start", 3, 0),
         c.line("Checkpoint1", "checkpoint", 20, 0),
-        c.knockable("Crate", (0, 0.4, 26), (0.8, 0.8, 0.8)),
-        # A low beam across the track: taken without a lean, it hits the rider's head.
-        c.box("LowBeam", (0, 1.95, 34), (4, 0.25, 0.25), "wood"),
-        c.box("BeamPostL", (-1.8, 0.9, 34), (0.2, 1.9, 0.2), "wood"),
+        # Off the bike's centre line, so the front wheel knocks it aside instead of pushing it along.
+        c.knockable("Crate", (0.45, 0.3, 26), (0.6, 0.6, 0.6)),
+        # A low beam across the track: an upright rider's head hits it, a full forward lean ducks under.
+        c.box("LowBeam", (0, beam_bottom + 0.125, 34), (4, 0.25, 0.25), "wood"),
+        c.box("BeamPostL", (-1.8, beam_bottom / 2, 34), (0.2, beam_bottom, 0.2), "wood"),
         c.line("Checkpoint2", "checkpoint", 45, 0),
         c.line("FinishLine", "finish", 70, 0),
     ]

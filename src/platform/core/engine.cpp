@@ -37,7 +37,13 @@ bool Engine::quitRequested() const { return app_ && app_->quitRequested(); }
 std::filesystem::path Engine::resolveScenePath(const std::string& nameOrPath) const {
     const std::filesystem::path asPath(nameOrPath);
     if (nameOrPath.find('/') != std::string::npos || asPath.extension() == ".json") return asPath;
-    return config_.assetRoot / "scenes" / (nameOrPath + ".json");
+    const auto inAssets = config_.assetRoot / "scenes" / (nameOrPath + ".json");
+    // A level started from a file elsewhere restarts, and finds its neighbours, in its own folder.
+    if (!std::filesystem::exists(inAssets) && !lastSceneFolder_.empty()) {
+        const auto beside = lastSceneFolder_ / (nameOrPath + ".json");
+        if (std::filesystem::exists(beside)) return beside;
+    }
+    return inAssets;
 }
 
 bool Engine::loadSceneNow(const std::string& nameOrPath) {
@@ -47,6 +53,7 @@ bool Engine::loadSceneNow(const std::string& nameOrPath) {
         log_.line("scene not loaded: " + result.message);
         return false;
     }
+    lastSceneFolder_ = file.parent_path();
     for (auto& s : systems_) s->sceneLoaded(*this);
     return true;
 }
@@ -56,6 +63,7 @@ void Engine::runFrame(double realDelta, double realNow) {
     input_.beginFrame();
     if (inputSource_) inputSource_->poll(input_, time_.frameCount());
     for (auto& s : systems_) s->afterInput(*this);
+    input_.clearButtonCommands();
     if (adverts_) adverts_->update(realNow);
 
     scene_->runPendingStarts();

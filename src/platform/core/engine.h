@@ -116,6 +116,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingLoad_;
+    std::filesystem::path lastSceneFolder_;
     int screenWidth_;
     int screenHeight_;
     float alpha_ = 0.0f;

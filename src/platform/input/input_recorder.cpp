@@ -62,6 +62,7 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 void InputRecorder::capture(InputState& input, unsigned long long frame) {
     shadow_.beginFrame();
+    shadow_.clearButtonCommands();
     std::vector<InputEvent> events;
     captureKeys(input, frame, events);
     captureTouches(input, frame, events);

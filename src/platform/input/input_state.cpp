@@ -51,7 +51,6 @@ void InputState::beginFrame() {
     }
     pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return !p.down; }),
                     pointers_.end());
-    buttonCommands_.clear();
 }
 
 void InputState::setKey(Key key, bool down) {

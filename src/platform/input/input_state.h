@@ -56,7 +56,9 @@ public:
     const std::vector<ButtonCommand>& buttonCommands() const { return buttonCommands_; }
 
     // Writer side.
-    void beginFrame();  // clears this frame's edges, touches that ended, and commands
+    void beginFrame();  // clears last frame's edges and the touches that ended
+    // Commands are consumed once the canvas has seen them, so that any writer before the frame is heard.
+    void clearButtonCommands() { buttonCommands_.clear(); }
     void setKey(Key key, bool down);
     void pressKey(Key key);  // down for this frame only; released next frame
     void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }

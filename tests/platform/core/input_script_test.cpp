@@ -48,6 +48,7 @@ TEST(InputScript, PlaysKeysButtonsTouchesAndEnd) {
     InputState in;
     auto frame = [&](unsigned long long f) {
         in.beginFrame();
+        in.clearButtonCommands();
         source.poll(in, f);
     };
     frame(1);

@@ -116,6 +116,7 @@ TEST(InputRecorder, PlaybackOfARecordingSeesTheSameInputEveryFrame) {
     std::vector<Seen> seenLive;
     for (unsigned long long f = 1; f <= frames; ++f) {
         live.beginFrame();
+        live.clearButtonCommands();
         if (session[f].feed) session[f].feed(live);
         for (const auto& b : session[f].pointerButtons) recorder.noteButton(b, f);
         recorder.capture(live, f);
@@ -132,6 +133,7 @@ TEST(InputRecorder, PlaybackOfARecordingSeesTheSameInputEveryFrame) {
     InputState replay;
     for (unsigned long long f = 1; f <= frames; ++f) {
         replay.beginFrame();
+        replay.clearButtonCommands();
         playback.poll(replay, f);
         const Seen seen = Seen::of(replay);
         EXPECT_TRUE(seen == seenLive[f - 1]) << "frame " << f << "\n live:   " << describe(seenLive[f - 1])
@@ -150,6 +152,7 @@ TEST(InputRecorder, QuietFramesWriteNothing) {
     InputState live;
     for (unsigned long long f = 1; f <= 50; ++f) {
         live.beginFrame();
+        live.clearButtonCommands();
         live.setKey(Key::Right, true);
         live.setAccelerometer({0.5f, 0.0f, -1.0f});
         recorder.capture(live, f);
@@ -167,6 +170,7 @@ TEST(InputRecorder, ButtonEventsArrivingAfterTheirFrameKeepTheFileInOrder) {
     recorder.capture(live, 4);
     recorder.noteButton({ButtonCommand::Kind::Down, "HUD/Brake"}, 4);  // after frame 4 was captured
     live.beginFrame();
+    live.clearButtonCommands();
     live.setKey(Key::Up, false);
     recorder.capture(live, 5);
     std::string text;
