@@ -84,10 +84,13 @@ void Animation::applyPose() {
     // Lower layers first, so that a higher layer has the last word on a shared node.
     std::size_t order[16];
     const std::size_t count = std::min<std::size_t>(states_.size(), 16);
-    for (std::size_t i = 0; i < count; ++i) order[i] = i;
-    std::stable_sort(order, order + count, [this](std::size_t a, std::size_t b) {
-        return states_[a].layer < states_[b].layer;
-    });
+    // Insertion sort keeps equal layers in order without std::stable_sort's heap buffer, which
+    // this would otherwise take before every physics step.
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t j = i;
+        for (; j > 0 && states_[order[j - 1]].layer > states_[i].layer; --j) order[j] = order[j - 1];
+        order[j] = i;
+    }
     for (std::size_t o = 0; o < count; ++o) {
         const AnimationState& s = states_[order[o]];
         if (!s.enabled || s.weight <= 0.0f) continue;
