@@ -6,6 +6,7 @@
 #include "ride/physical_object_be.h"
 #include "ride/smooth_follow_p.h"
 #include "ride/wheel_contacts.h"
+#include "ride/wheel_spin_look.h"
 
 namespace tt {
 
@@ -19,6 +20,7 @@ void registerRideTypes(TypeRegistry& registry) {
     registry.add<chekpoint>();
     registry.add<physicalObjectBe>();
     registry.add<centerOfMass>();
+    registry.add<wheelSpinLook>();
 }
 
 } // namespace tt

@@ -127,6 +127,7 @@ def wheel(name, z, tyre, contacts_type):
             dict({"type": "SphereCollider", "radius": WHEEL_RADIUS}, **tyre),
             {"type": "HingeJoint", "connectedBody": "", "anchor": [0, 0, 0], "axis": [0, 0, 1], "useMotor": True},
             {"type": contacts_type},
+            {"type": "wheelSpinLook", "radius": WHEEL_RADIUS},
             # The collision hull the wheel falls back to after a crash comes from this mesh.
             {"type": "MeshFilter", "recipe": "cylinder", "radius": WHEEL_RADIUS, "height": 0.12, "axis": 2,
              "segments": 20},
