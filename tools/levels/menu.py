@@ -152,7 +152,7 @@ def notice(name, pos, size, heading, hint, active=True):
     ], active=active)
 
 def chapter_title():
-    return node("ChapterTitle", [rect((0, -20), (760, 74), (0.5, 1)), text("", 42, SAND_TEXT, True, OUTLINE)])
+    return node("ChapterTitle", [rect((0, -22), (860, 64), (0.5, 1)), text("", 36, SAND_TEXT, True, OUTLINE)])
 
 career_kids = [
     chapter_title(),

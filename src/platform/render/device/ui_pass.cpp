@@ -54,15 +54,18 @@ void UiPass::drawScreenElements(const Node& node, GpuResources& gpu) {
     for (const ScreenTexture* t : node.getAll<ScreenTexture>()) {
         if (!t->shown()) continue;
         const Rect& r = t->pixelRect;
+        // Colours are drawn as a display shows them: a component set above one (the delete
+        // confirmation sets an alpha of 100) counts as one.
+        const Vec4 colour = glm::clamp(t->colour, Vec4(0.0f), Vec4(1.0f));
         if (t->texture) {
-            batch_.image(r, t->colour, 0.0f, gpu.texture(t->texture.asset, false));
+            batch_.image(r, colour, 0.0f, gpu.texture(t->texture.asset, false));
             continue;
         }
-        roundedPanel(r, t->colour, std::min(r.width, r.height) * 0.22f);
+        roundedPanel(r, colour, std::min(r.width, r.height) * 0.22f);
         if (!t->caption.empty()) {
             TextStyle style;
             style.bold = true;
-            style.colour = captionColour(t->colour);
+            style.colour = captionColour(colour);
             style.wrap = false;
             style.size = r.height * 0.42f;
             const float width = text_.measure(t->caption, 0, style).x;
@@ -93,7 +96,7 @@ void UiPass::drawCanvasNode(Node& node, GpuResources& gpu) {
     const Rect r = canvasScreenRect(node);
     const float scale = canvasScale(node);
     if (image && image->enabled()) {
-        const Vec4 colour = image->colour * buttonTint(node);
+        const Vec4 colour = glm::clamp(image->colour * buttonTint(node), Vec4(0.0f), Vec4(1.0f));
         const float radius = image->cornerRadius * scale;
         if (image->texture) batch_.image(r, colour, radius, gpu.texture(image->texture.asset, false));
         else roundedPanel(r, colour, radius);
