@@ -26,7 +26,7 @@ def shared_templates():
         "components": [dict({"type": "bikeController", "bikeAndPilotPrefab": "bike_rig"}, **sounds)],
         "children": [{"template": "bike_rig"}]}})
     write(ASSETS / "templates/main_camera.json", {"root": {
-        "name": "Main Camera", "tag": "MainCamera", "position": [-5.25, 1.3, 0], "rotation": [0, 90, 0],
+        "name": "Main Camera", "tag": "MainCamera", "position": [5.25, 1.3, 0], "rotation": [0, -90, 0],
         "components": [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.1, "farClip": 400},
                        {"type": "SmoothFollowP"}]}})
     write(ASSETS / "templates/sun.json", {"root": {

@@ -3,6 +3,10 @@
 rider's lean clip (assets/animations/backToFront.json)."""
 import json
 import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import art  # noqa: E402  the looks; this file is the physics
 
 ASSETS = pathlib.Path(__file__).resolve().parents[2] / "assets"
 
@@ -104,19 +108,13 @@ def bone_tree(bone, make_components, path=""):
     components = make_components(name, here)
     if components:
         node["components"] = components
-    if children:
-        node["children"] = [bone_tree(c, make_components, here) for c in children]
+    dressed = [bone_tree(c, make_components, here) for c in children] + art.bone_visuals(name)
+    if dressed:
+        node["children"] = dressed
     return node
 
 
-def visual(name, recipe, material, position=(0, 0, 0), rotation=(0, 0, 0), **shape):
-    mesh = {"type": "MeshFilter", "recipe": recipe}
-    mesh.update(shape)
-    return {"name": name, "position": list(position), "rotation": list(rotation),
-            "components": [mesh, {"type": "MeshRenderer", "materials": [material]}]}
-
-
-def wheel(name, z, tyre, contacts_type):
+def wheel(name, z, tyre, contacts_type, front):
     return {
         "name": name, "tag": "wheel", "position": [0, 0, z],
         # The wheel's own z axis is the axle.
@@ -132,11 +130,7 @@ def wheel(name, z, tyre, contacts_type):
             {"type": "MeshFilter", "recipe": "cylinder", "radius": WHEEL_RADIUS, "height": 0.12, "axis": 2,
              "segments": 20},
         ],
-        "children": [
-            visual("Tyre", "torus", "tyre", radius=0.29, tubeRadius=0.065, axis=2, segments=28),
-            visual("Rim", "cylinder", "rim", radius=0.24, height=0.05, axis=2, segments=24),
-            visual("Hub", "cylinder", "frame_metal", radius=0.06, height=0.14, axis=2, segments=12),
-        ],
+        "children": art.wheel_visuals(front),
     }
 
 
@@ -154,8 +148,8 @@ def rig():
         "name": "piloteAxis", "position": [0, -0.02, -0.18],
         "components": [{"type": "Animation", "clips": ["backToFront"]}],
         "children": [
-            # The camera looks at the rider from the +x side, so the ride goes left to right.
-            {"name": "CameraAxis", "position": [0, 0.75, 0.3], "rotation": [0, 90, 0]},
+            # The camera looks at the rider from the +x side (its forward is -x), so the ride goes left to right.
+            {"name": "CameraAxis", "position": [0, 0.75, 0.3], "rotation": [0, -90, 0]},
             pilot,
         ],
     }
@@ -163,7 +157,7 @@ def rig():
         "name": "qz_Frame", "tag": "bikeCollider",
         "components": [dict({"type": "BoxCollider", "center": c, "size": size}, **FRAME_MATERIAL)
                        for c, size in FRAME_BOXES],
-        "children": [pilote_axis],
+        "children": [pilote_axis] + art.bike_frame_visuals(),
     }
     container = {
         "name": "BikeAndPiloteContainerPrefab2017",
@@ -177,8 +171,8 @@ def rig():
         ],
         "children": [
             frame,
-            wheel("qz_BackWheel", -AXLE_Z, REAR_TYRE, "rearWheelCollisions"),
-            wheel("qz_FrontWheel", AXLE_Z, FRONT_TYRE, "frontWheelCollisions"),
+            wheel("qz_BackWheel", -AXLE_Z, REAR_TYRE, "rearWheelCollisions", False),
+            wheel("qz_FrontWheel", AXLE_Z, FRONT_TYRE, "frontWheelCollisions", True),
         ],
     }
     return {"root": container}

@@ -5,6 +5,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/adverts/house_advert_presenter.h"
+#include "platform/adverts/local_advert_provider.h"
 #include "platform/app/desktop_application.h"
 #include "platform/core/engine.h"
 #include "platform/render/device/gl_renderer.h"
@@ -28,6 +30,7 @@ namespace {
 // Lives as long as the hooks, so the window outlives the engine and its GL objects.
 struct DeviceState {
     std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<HouseAdvertPresenter> advertPresenter;
 };
 
 // 4x unless TIDELINE_MSAA says otherwise (0 for slow software GL); the GPU's limit applies.
@@ -79,6 +82,12 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
             engine.setScreenSize(drawable.width, drawable.height);
         }
     });
+
+    // With a screen to show it on, the local provider's advert stays up until the player closes it.
+    if (auto* local = dynamic_cast<LocalAdvertProvider*>(&engine.adverts())) {
+        state.advertPresenter = std::make_unique<HouseAdvertPresenter>(engine);
+        local->setPresenter(state.advertPresenter.get());
+    }
 
 #ifdef TT_HAVE_SDL_INPUT
     std::string inputError;
