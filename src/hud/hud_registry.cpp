@@ -1,6 +1,7 @@
 #include "hud/hud_registry.h"
 
 #include "hud/btn_pressed_state.h"
+#include "hud/clock_panel.h"
 #include "hud/hud_buttons.h"
 #include "hud/hud_panels.h"
 #include "hud/lean_pad.h"
@@ -14,6 +15,7 @@ void registerHudTypes(TypeRegistry& registry) {
     registry.add<PauseMenu>();
     registry.add<MedalsPanel>();
     registry.add<LeanPad>();
+    registry.add<ClockPanel>();
     registry.add<PauseBtn>();
     registry.add<BackToCheckpointBtn>();
     registry.add<CloseInGameMenuBtn>();

@@ -96,7 +96,10 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
     auto last = start;
     double simulated = 0.0;
     // A timedemo steps the game as recorded, one fixed frame at a time, however long drawing takes.
-    const bool realClock = windowed && !timing;
+    // So does a played or recorded input file: its frames then mean the same game time as in a
+    // headless run, and the ride comes out the same.
+    const bool scripted = !o.inputs.empty() || !o.record.empty();
+    const bool realClock = windowed && !timing && !scripted;
     while (true) {
         double delta = fixedDelta;
         double now = simulated + fixedDelta;

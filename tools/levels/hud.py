@@ -87,8 +87,9 @@ def hud2017():
          "backToPreviousCkptBtn": "BackToCheckpointBtn", "timerText": "ClockPanel/Clock",
          "medalsPanel": "MedalsPanel", "progressiveLeanPad": "LeanPad"},
     ], [
-        node("ClockPanel", [rect((0.5, 1), (0, -52), (420, 76)), image([0.05, 0.12, 0.2, 0.55], 24)],
-             [node("Clock", [fill((-20, 0)), text("", 48)])]),
+        node("ClockPanel", [rect((0.5, 1), (0, -66), (440, 108)), image([0.05, 0.12, 0.2, 0.55], 24),
+                            {"type": "ClockPanel", "label": "ClockPanel/Clock"}],
+             [node("Clock", [fill((-20, 0)), text("", 40)])]),
         hold_button("LeanBackBtn", (110, 110), (150, 150), [0.15, 0.45, 0.85, 0.85], "\u25c0"),
         hold_button("LeanForwardBtn", (290, 110), (150, 150), [0.15, 0.45, 0.85, 0.85], "\u25b6"),
         hold_button("BrakeBtn", (-300, 100), (150, 130), [0.85, 0.25, 0.2, 0.88], "BRAKE"),
