@@ -84,6 +84,7 @@ def main():
     shared_templates()
     proving_grounds()
     test_course()
+    __import__("chapters").write_all()
 
 
 if __name__ == "__main__":
