@@ -1,6 +1,7 @@
 #include "platform/device/device_hooks.h"
 
 #include <cstdlib>
+#include <string>
 #include <memory>
 
 #include <epoxy/gl.h>
@@ -33,13 +34,33 @@ struct DeviceState {
     std::unique_ptr<HouseAdvertPresenter> advertPresenter;
 };
 
-// 4x unless TIDELINE_MSAA says otherwise (0 for slow software GL); the GPU's limit applies.
-int multisampling() {
+// A software rasteriser (no GPU) cannot fill every pixel of a big window at 60 frames a second.
+bool softwareGl() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("SwiftShader") != std::string::npos;
+}
+
+// 4x on a GPU, none on software GL, unless TIDELINE_MSAA says otherwise; the GPU's limit applies.
+int multisampling(bool software) {
+    const int fallback = software ? 0 : 4;
     const char* wish = std::getenv("TIDELINE_MSAA");
-    if (!wish || !*wish) return 4;
+    if (!wish || !*wish) return fallback;
     char* end = nullptr;
     const long samples = std::strtol(wish, &end, 10);
-    return (*end == '\0' && samples >= 0 && samples <= 16) ? static_cast<int>(samples) : 4;
+    return (*end == '\0' && samples >= 0 && samples <= 16) ? static_cast<int>(samples) : fallback;
+}
+
+// The share of the window's pixels the 3D picture is drawn at, for a GPU short of fill rate:
+// TIDELINE_RENDER_SCALE (0.25 to 1); all of them otherwise.
+float renderScale() {
+    const float fallback = 1.0f;
+    const char* wish = std::getenv("TIDELINE_RENDER_SCALE");
+    if (!wish || !*wish) return fallback;
+    char* end = nullptr;
+    const float scale = std::strtof(wish, &end);
+    return (*end == '\0' && scale >= 0.25f && scale <= 1.0f) ? scale : fallback;
 }
 
 bool installDevices(DeviceState& state, Engine& engine, const RunOptions& options, std::string& error) {
@@ -54,11 +75,13 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
         return false;
     }
 
+    const bool software = softwareGl();
     auto renderer = std::make_unique<GlRenderer>(window);
-    if (!renderer->init(engine.config().assetRoot, multisampling(), error)) {
+    if (!renderer->init(engine.config().assetRoot, multisampling(software), error)) {
         state.window.reset();
         return false;
     }
+    renderer->setRenderScale(renderScale());
     auto gui = std::make_unique<ImGuiService>(window);
     std::string guiError;
     if (gui->init(guiError)) {

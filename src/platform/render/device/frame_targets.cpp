@@ -62,15 +62,18 @@ bool FrameTargets::ensure(int width, int height) {
     return ok;
 }
 
-void FrameTargets::present(GLuint windowFramebuffer) const {
+void FrameTargets::present(GLuint windowFramebuffer) const { presentScaled(windowFramebuffer, width_, height_); }
+
+void FrameTargets::presentScaled(GLuint framebuffer, int width, int height) const {
     if (samples_ > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, windowFramebuffer);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    const GLenum filter = (width == width_ && height == height_) ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -18,6 +18,8 @@ public:
     GLuint drawTarget() const { return samples_ > 1 ? multisampled_ : resolved_; }
     // Resolves samples, then copies the picture to the window's framebuffer.
     void present(GLuint windowFramebuffer) const;
+    // Resolves samples, then stretches the picture over a framebuffer of another size.
+    void presentScaled(GLuint framebuffer, int width, int height) const;
     bool readPixels(std::vector<std::uint8_t>& rgbaTopDown, int& width, int& height) const;
     int samples() const { return samples_; }
     int width() const { return width_; }

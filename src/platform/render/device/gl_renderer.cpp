@@ -1,5 +1,7 @@
 #include "platform/render/device/gl_renderer.h"
 
+#include <algorithm>
+
 #include <stb/stb_image_write.h>
 
 #include "platform/core/engine.h"
@@ -21,6 +23,11 @@ bool GlRenderer::init(const std::filesystem::path& assetRoot, int samples, std::
     return true;
 }
 
+void GlRenderer::setRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.25f, 1.0f);
+    sceneTargets_.setSamples(targets_.samples());
+}
+
 void GlRenderer::render(Scene& scene, float alpha) {
     const auto size = window_->drawableSize();
     if (window_->minimised() || size.width <= 0 || size.height <= 0) {
@@ -36,13 +43,20 @@ void GlRenderer::render(Scene& scene, float alpha) {
     // While paused nothing steps, so whatever moved was moved by code: draw it where it is.
     const float drawAlpha = engine.time().timeScale() > 0.0f ? alpha : 1.0f;
     const GLuint target = targets_.drawTarget();
-    if (!scenePass_.draw(scene, poses_, drawAlpha, target, size.width, size.height, *gpu_)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, size.width, size.height);
+    const bool scaled = renderScale_ < 1.0f;
+    const int sceneWidth = scaled ? std::max(1, static_cast<int>(size.width * renderScale_)) : size.width;
+    const int sceneHeight = scaled ? std::max(1, static_cast<int>(size.height * renderScale_)) : size.height;
+    if (scaled) sceneTargets_.ensure(sceneWidth, sceneHeight);
+    const GLuint sceneTarget = scaled ? sceneTargets_.drawTarget() : target;
+    if (!scenePass_.draw(scene, poses_, drawAlpha, sceneTarget, sceneWidth, sceneHeight, *gpu_)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+        glViewport(0, 0, sceneWidth, sceneHeight);
         glClearColor(0.05f, 0.09f, 0.14f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    if (scaled) sceneTargets_.presentScaled(target, size.width, size.height);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, size.width, size.height);
     uiPass_.draw(scene, size.width, size.height, *gpu_);
     if (overlay_) overlay_();
     targets_.present(0);

@@ -28,6 +28,7 @@ public:
     void setPoseHistory(const PoseHistory* poses) { poses_ = poses; }
     void setOverlay(std::function<void()> draw) { overlay_ = std::move(draw); }
     int samples() const { return targets_.samples(); }
+    void setRenderScale(float scale);
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
 private:
@@ -36,6 +37,10 @@ private:
     std::function<void()> overlay_;
     std::unique_ptr<GpuResources> gpu_;
     FrameTargets targets_;
+    // The 3D picture may be drawn smaller and stretched, on machines too slow to fill every pixel;
+    // the HUD is always drawn at full size.
+    FrameTargets sceneTargets_;
+    float renderScale_ = 1.0f;
     ScenePass scenePass_;
     UiPass uiPass_;
     std::uint64_t framesDrawn_ = 0;
