@@ -22,30 +22,9 @@
 #include "platform/prefs/preference_store.h"
 #include "ride/bike_controller.h"
 #include "support/engine_fixture.h"
+#include "support/player_input.h"
 
 namespace tt::ride_test {
-
-// Input handed to the engine at the start of each frame: held keys stay held, presses and
-// button commands last one frame.
-class FrameInput : public InputSource {
-public:
-    void hold(Key key, bool down = true) { held_[key] = down; }
-    void press(Key key) { presses_.push_back(key); }
-    void button(ButtonCommand::Kind kind, std::string path) { commands_.push_back({kind, std::move(path)}); }
-
-    void poll(InputState& input, unsigned long long) override {
-        for (auto [key, down] : held_) input.setKey(key, down);
-        for (Key key : presses_) input.pressKey(key);
-        for (auto& command : commands_) input.addButtonCommand(command);
-        presses_.clear();
-        commands_.clear();
-    }
-
-private:
-    std::map<Key, bool> held_;
-    std::vector<Key> presses_;
-    std::vector<ButtonCommand> commands_;
-};
 
 inline std::filesystem::path testCourse(const std::string& name) {
     return std::filesystem::path(TT_SOURCE_DIR) / "tests/assets/scenes" / (name + ".json");
@@ -84,7 +63,7 @@ inline std::filesystem::path writeCourse(const std::string& course, const std::f
 // A test course with the rig, the HUD and the pause menu; preferences are set before load().
 struct Ride : test::EngineFixture {
     Ride() {
-        auto source = std::make_unique<FrameInput>();
+        auto source = std::make_unique<test::PlayerInput>();
         input = source.get();
         engine->setInputSource(std::move(source));
         engine->log().setQuiet(true);
@@ -127,7 +106,7 @@ struct Ride : test::EngineFixture {
         bc().timerSystemStartTime = now() - elapsed;
     }
 
-    FrameInput* input = nullptr;
+    test::PlayerInput* input = nullptr;
 };
 
 } // namespace tt::ride_test

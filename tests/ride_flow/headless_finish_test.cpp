@@ -8,25 +8,17 @@
 #include "platform/core/log.h"
 #include "platform/prefs/preference_store.h"
 #include "support/engine_fixture.h"
+#include "support/run_tideline.h"
 
 namespace tt {
 namespace {
 
-std::pair<int, std::string> runTideline(const std::string& args) {
-    const std::string command = std::string(TT_TIDELINE_BIN) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    return {WEXITSTATUS(status), out};
-}
 
 TEST(HeadlessRun, TheRecordedFinishingRunEndsInSuccessAndSavesTheCompletion) {
     test::TempDir dir;
     const std::string source = TT_SOURCE_DIR;
     const auto prefs = dir.path() / "prefs.json";
-    auto [rc, out] = runTideline("--headless --level " + source + "/tests/assets/scenes/level0Training0.json" +
+    auto [rc, out] = test::runTideline("--headless --level " + source + "/tests/assets/scenes/level0Training0.json" +
                                  " --inputs " + source + "/tests/assets/replays/level0Training0_finish.txt" +
                                  " --report --prefs " + prefs.string());
     ASSERT_EQ(rc, 0) << out;

@@ -19,36 +19,13 @@
 #include "platform/ui/canvas.h"
 #include "ride/bike_controller.h"
 #include "support/engine_fixture.h"
+#include "support/player_input.h"
 
 namespace glm {
 inline void PrintTo(const vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 }  // namespace glm
 
 namespace tt::test {
-
-// What the player does, handed to the engine at the start of the next frame.
-class PlayerInput : public InputSource {
-public:
-    void hold(Key key, bool down = true) { held_[key] = down; }
-    void releaseAll() {
-        for (auto& [key, down] : held_) down = false;
-    }
-    void press(Key key) { presses_.push_back(key); }
-    void click(std::string path) { commands_.push_back({ButtonCommand::Kind::Click, std::move(path)}); }
-
-    void poll(InputState& input, unsigned long long) override {
-        for (auto [key, down] : held_) input.setKey(key, down);
-        for (Key key : presses_) input.pressKey(key);
-        for (auto& command : commands_) input.addButtonCommand(command);
-        presses_.clear();
-        commands_.clear();
-    }
-
-private:
-    std::map<Key, bool> held_;
-    std::vector<Key> presses_;
-    std::vector<ButtonCommand> commands_;
-};
 
 inline constexpr const char* kPauseBtn = "Controls And GUI Canvas 2017/PauseBtn";
 inline constexpr const char* kBackToCheckpointBtn = "Controls And GUI Canvas 2017/BackToCheckpointBtn";

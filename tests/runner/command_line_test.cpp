@@ -7,6 +7,7 @@
 #include "platform/app/desktop_application.h"
 #include "runner/command_line.h"
 #include "support/engine_fixture.h"
+#include "support/run_tideline.h"
 
 namespace tt {
 namespace {
@@ -42,19 +43,10 @@ TEST(WebPages, OnlyHttpHttpsAndFileAddressesAreOpened) {
     for (auto [address, ok] : cases) EXPECT_EQ(isOpenableAddress(address), ok) << address;
 }
 
-std::pair<int, std::string> run(const std::string& args) {
-    const std::string command = std::string(TT_TIDELINE_BIN) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    return {WEXITSTATUS(status), out};
-}
 
 TEST(Executable, HeadlessDemoReportsAndBadArgumentsExitTwo) {
     test::TempDir dir;
-    auto [rc, out] = run("--headless --level demo --frames 120 --report --prefs " + (dir.path() / "p.json").string());
+    auto [rc, out] = test::runTideline("--headless --level demo --frames 120 --report --prefs " + (dir.path() / "p.json").string());
     ASSERT_EQ(rc, 0) << out;
     const auto report = nlohmann::json::parse(out.substr(out.find('{')));
     EXPECT_EQ(report["scene"], "demo");
@@ -62,10 +54,10 @@ TEST(Executable, HeadlessDemoReportsAndBadArgumentsExitTwo) {
     EXPECT_EQ(report["physicsSteps"], 100);
     EXPECT_EQ(report["demo"]["Turntable"]["frames"], 120);
 
-    auto [badRc, badOut] = run("--frames banana");
+    auto [badRc, badOut] = test::runTideline("--frames banana");
     EXPECT_EQ(badRc, 2);
     EXPECT_NE(badOut.find("usage: tideline"), std::string::npos);
-    auto [missingRc, missingOut] = run("--headless --level no_such_scene --frames 5 --prefs " +
+    auto [missingRc, missingOut] = test::runTideline("--headless --level no_such_scene --frames 5 --prefs " +
                                        (dir.path() / "p.json").string());
     EXPECT_NE(missingRc, 0);
     EXPECT_NE(missingOut.find("no_such_scene"), std::string::npos) << missingOut;
