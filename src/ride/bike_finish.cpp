@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/prefs/preference_store.h"
+#include "progress/game_manager_s.h"
 #include "progress/level_names.h"
 #include "progress/medal_rule.h"
 #include "ride/bike_controller.h"
@@ -106,8 +107,12 @@ std::string bikeController::isThereSomethingUnlocked() const {
             if (i != own && prefs.getInt(base + std::to_string(i), 0) == 1) ++done;
         return done;
     };
-    if (isInTrainingMode) return countDone(4) == 2 ? "Next competition unlocked !!" : "";
-    if (countDone(8) == 5) return chapter == 4 ? "Congratulations !!!" : "Next training session unlocked !!";
+    // This finish is the one that reaches the unlock threshold: the others must stand one short of it.
+    using GM = GameManager_s;
+    if (isInTrainingMode)
+        return countDone(GM::kTrainingLevels) == GM::kTrainingNeededForCompetition - 1 ? "Next competition unlocked !!" : "";
+    if (countDone(GM::kCompetitionLevels) == GM::kCompetitionNeededForNextTraining - 1)
+        return chapter == GM::kLastChapter ? "Congratulations !!!" : "Next training session unlocked !!";
     return {};
 }
 
