@@ -5,6 +5,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import art  # noqa: E402
 import course as c  # noqa: E402
 import hud  # noqa: E402
 
@@ -57,6 +58,17 @@ def proving_grounds():
     ])
 
 
+def marked_line(name, kind, z, ground_top=0.0):
+    """A line volume marked the way the chapters mark theirs: an arch or a pair of flags."""
+    node = c.line(name, kind, z, ground_top)
+    node.pop("children")
+    if kind == "start":
+        return [node, art.start_arch(name + " Arch", z, ground_top)]
+    if kind == "finish":
+        return [node, art.finish_arch(name + " Arch", z, ground_top)]
+    return [node] + art.checkpoint_flags(name + " Flags", z, ground_top)
+
+
 def test_course():
     """A short course with everything a run can meet: it is named like a real level so that the
     level-name rules apply."""
@@ -64,15 +76,15 @@ def test_course():
     beam_bottom = 1.88
     pieces = [
         c.slab("Ground", -10, 90, 0),
-        c.line("StartLine", "start", 3, 0),
-        c.line("Checkpoint1", "checkpoint", 20, 0),
+        *marked_line("StartLine", "start", 3),
+        *marked_line("Checkpoint1", "checkpoint", 20),
         # Off the bike's centre line, so the front wheel knocks it aside instead of pushing it along.
         c.knockable("Crate", (0.45, 0.3, 26), (0.6, 0.6, 0.6)),
         # A low beam across the track: an upright rider's head hits it, a full forward lean ducks under.
         c.box("LowBeam", (0, beam_bottom + 0.125, 34), (4, 0.25, 0.25), "wood"),
         c.box("BeamPostL", (-1.8, beam_bottom / 2, 34), (0.2, beam_bottom, 0.2), "wood"),
-        c.line("Checkpoint2", "checkpoint", 45, 0),
-        c.line("FinishLine", "finish", 70, 0),
+        *marked_line("Checkpoint2", "checkpoint", 45),
+        *marked_line("FinishLine", "finish", 70),
     ]
     scene = {"nodes": c.level_frame(0, 0, timer=0) + pieces}
     write(ROOT / "tests/assets/scenes/level0Training0.json", scene)
