@@ -52,6 +52,15 @@ int multisampling(bool software) {
     return (*end == '\0' && samples >= 0 && samples <= 16) ? static_cast<int>(samples) : fallback;
 }
 
+// Lean shading on software GL, full on a GPU, unless TIDELINE_SHADING ("full" or "lean") says otherwise.
+shaders::Shading shading(bool software) {
+    const char* wish = std::getenv("TIDELINE_SHADING");
+    const std::string asked = wish ? wish : "";
+    if (asked == "full") return shaders::Shading::Full;
+    if (asked == "lean") return shaders::Shading::Lean;
+    return software ? shaders::Shading::Lean : shaders::Shading::Full;
+}
+
 // The share of the window's pixels the 3D picture is drawn at, for a GPU short of fill rate:
 // TIDELINE_RENDER_SCALE (0.25 to 1); all of them otherwise.
 float renderScale() {
@@ -77,7 +86,10 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
 
     const bool software = softwareGl();
     auto renderer = std::make_unique<GlRenderer>(window);
-    if (!renderer->init(engine.config().assetRoot, multisampling(software), error)) {
+    GlRenderer::Settings settings;
+    settings.samples = multisampling(software);
+    settings.shading = shading(software);
+    if (!renderer->init(engine.config().assetRoot, settings, error)) {
         state.window.reset();
         return false;
     }

@@ -10,10 +10,10 @@
 
 namespace tt {
 
-bool GlRenderer::init(const std::filesystem::path& assetRoot, int samples, std::string& error) {
-    gpu_ = std::make_unique<GpuResources>();
-    targets_.setSamples(samples);
-    if (!scenePass_.init(error)) return false;
+bool GlRenderer::init(const std::filesystem::path& assetRoot, const Settings& settings, std::string& error) {
+    gpu_ = std::make_unique<GpuResources>(settings.shading == shaders::Shading::Lean);
+    targets_.setSamples(settings.samples);
+    if (!scenePass_.init(settings.shading, error)) return false;
     if (!uiPass_.init(assetRoot, error)) return false;
     const auto size = window_->drawableSize();
     if (!targets_.ensure(std::max(size.width, 1), std::max(size.height, 1))) {

@@ -20,7 +20,11 @@ class PoseHistory;
 class GlRenderer : public Renderer {
 public:
     explicit GlRenderer(SdlWindow& window) : window_(&window) {}
-    bool init(const std::filesystem::path& assetRoot, int samples, std::string& error);
+    struct Settings {
+        int samples = 4;  // multisampling, where the GPU offers it
+        shaders::Shading shading = shaders::Shading::Full;
+    };
+    bool init(const std::filesystem::path& assetRoot, const Settings& settings, std::string& error);
 
     void render(Scene& scene, float alpha) override;
     bool saveScreenshot(const std::string& pngPath) override;

@@ -19,7 +19,10 @@ std::vector<float> interleave(const Mesh& m) {
         const Vec4 t = pick(m.tangents, i, Vec4(1, 0, 0, 1));
         const Vec2 a = pick(m.uv0, i, Vec2(0.0f));
         const Vec2 b = pick(m.uv1, i, Vec2(0.0f));
-        const Vec4 c = pick(m.colours, i, Vec4(1.0f));
+        // Vertex colours are authored for the display; lighting wants them linear, once, here.
+        const Vec4 shown = pick(m.colours, i, Vec4(1.0f));
+        const Vec3 linear = glm::pow(glm::max(Vec3(shown), Vec3(0.0f)), Vec3(2.2f));
+        const Vec4 c(linear, shown.w);
         out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, t.z, t.w, a.x, a.y, b.x, b.y, c.x, c.y, c.z, c.w});
     }
     return out;
@@ -64,7 +67,7 @@ void release(GpuMesh& g) {
 
 } // namespace
 
-GpuResources::GpuResources() {
+GpuResources::GpuResources(bool lean) : lean_(lean) {
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const std::uint8_t pixel[4] = {255, 255, 255, 255};
@@ -72,11 +75,7 @@ GpuResources::GpuResources() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     // Sharper ground at grazing angles; a software rasteriser pays too much for it.
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = renderer ? renderer : "";
-    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                          name.find("SwiftShader") != std::string::npos;
-    if (!software && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    if (!lean && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
         float most = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
         anisotropy_ = std::min(8.0f, most);
@@ -121,7 +120,7 @@ GLuint GpuResources::texture(const std::shared_ptr<const TextureAsset>& texture,
     glTexImage2D(GL_TEXTURE_2D, 0, linear ? GL_SRGB8_ALPHA8 : GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, lean_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

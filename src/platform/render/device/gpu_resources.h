@@ -24,7 +24,8 @@ struct GpuMesh {
 // Uploads meshes and textures on first use and lets them go once nothing holds the asset.
 class GpuResources {
 public:
-    GpuResources();
+    // Lean: bilinear rather than trilinear filtering, for renderers without a GPU.
+    explicit GpuResources(bool lean);
     ~GpuResources();
     GpuResources(const GpuResources&) = delete;
     GpuResources& operator=(const GpuResources&) = delete;
@@ -48,6 +49,7 @@ private:
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const TextureAsset*, TextureEntry> textures_[2];  // as stored, linear
     GLuint white_ = 0;
+    bool lean_;
     float anisotropy_ = 1.0f;
     int framesSinceCollect_ = 0;
 };

@@ -49,10 +49,10 @@ bool mayShow(const Mat4& viewProjection, const Mat4& model, Vec3 lo, Vec3 hi) {
 
 } // namespace
 
-bool ScenePass::init(std::string& error) {
-    if (!mesh_.build("mesh", shaders::meshVertex(), shaders::meshFragment(), error)) return false;
+bool ScenePass::init(shaders::Shading shading, std::string& error) {
+    if (!mesh_.build("mesh", shaders::meshVertex(), shaders::meshFragment(shading), error)) return false;
     if (!shadow_.build("shadow", shaders::shadowVertex(), shaders::shadowFragment(), error)) return false;
-    if (!sky_.build("sky", shaders::skyVertex(), shaders::skyFragment(), error)) return false;
+    if (!sky_.build("sky", shaders::skyVertex(), shaders::skyFragment(shading), error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     if (!shadowMap_.init(2048)) {
         error = "the shadow map's framebuffer is incomplete";
@@ -91,14 +91,28 @@ void ScenePass::drawShadows(const Sun& sun, const View& view, float aspect) {
     shadowMap_.beginPass();
     shadow_.use();
     shadow_.set("uLightViewProjection", shadowMap_.viewProjection());
+    // The sun sees the same winding as the camera: only faces turned to it can be nearest to it,
+    // so the ones turned away are left out, unless the material shows both sides.
+    bool culling = true, mirrored = false;
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     for (const Item& item : items_) {
         if (!item.castShadows || item.material->transparent || item.material->unlit) continue;
         if (!mayShow(shadowMap_.viewProjection(), item.model, item.mesh->boundsMin, item.mesh->boundsMax)) continue;
+        if (item.material->doubleSided == culling) {
+            culling = !culling;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
+        const bool flips = glm::determinant(glm::mat3(item.model)) < 0.0f;
+        if (flips != mirrored) glFrontFace((mirrored = flips) ? GL_CCW : GL_CW);
         shadow_.set("uModel", item.model);
         const auto& range = item.mesh->subMeshes[static_cast<std::size_t>(item.subMesh)];
         glBindVertexArray(item.mesh->vao);
         glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.firstByte));
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     shadowMap_.endPass();
 }
 

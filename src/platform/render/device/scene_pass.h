@@ -4,6 +4,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/device/gl_program.h"
+#include "platform/render/device/shaders.h"
 #include "platform/render/device/shadow_map.h"
 #include "platform/render/material.h"
 
@@ -20,7 +21,7 @@ struct GpuMesh;
 // meshes far to near.
 class ScenePass {
 public:
-    bool init(std::string& error);
+    bool init(shaders::Shading shading, std::string& error);
     // False when the scene has no enabled camera (nothing is drawn).
     // Draws into `target` (a framebuffer of width x height).
     bool draw(Scene& scene, const PoseHistory* poses, float alpha, GLuint target, int width, int height, GpuResources& gpu);

@@ -6,6 +6,8 @@ namespace {
 
 const char* kVersion = "#version 330 core\n";
 
+std::string header(Shading shading) { return std::string(kVersion) + (shading == Shading::Lean ? "#define LEAN 1\n" : ""); }
+
 // Sky colour by direction, the sun's glow, fog and the mapping to display values; shared by
 // the sky, meshes and water.
 const char* kEnvironment = R"(
@@ -20,12 +22,21 @@ uniform int uFog;
 
 vec3 skyColour(vec3 dir) {
     float up = dir.y;
+#ifdef LEAN
+    vec3 above = mix(uSkyHorizon, uSkyTop, sqrt(clamp(up, 0.0, 1.0)));
+#else
     vec3 above = mix(uSkyHorizon, uSkyTop, pow(clamp(up, 0.0, 1.0), 0.55));
+#endif
     // Below the horizon: a haze that only slowly turns into the ground's colour.
     vec3 below = mix(uSkyHorizon, uGround, 0.75 * smoothstep(0.0, 0.35, -up));
     vec3 sky = up >= 0.0 ? above : below;
     float sun = max(dot(dir, uSunDirection), 0.0);
-    sky += uSunColour * (0.22 * pow(sun, 6.0) + 0.35 * pow(sun, 64.0));
+    float sun2 = sun * sun;
+    float sun8 = sun2 * sun2 * sun2 * sun2;
+    float sun64 = sun8 * sun8;
+    sun64 *= sun64;
+    sun64 *= sun64;
+    sky += uSunColour * (0.22 * sun2 * sun2 * sun2 + 0.35 * sun64);
     return sky;
 }
 
@@ -46,9 +57,17 @@ vec3 applyFog(vec3 colour, vec3 worldPos, vec3 cameraPos) {
 vec3 toDisplay(vec3 c) {
     const float knee = 0.75;
     vec3 over = max(c - knee, 0.0);
+#ifdef LEAN
+    // Square roots stand in for the powers: within 3/255 of them, and far cheaper in software.
+    vec3 t = over / (1.0 - knee);
+    vec3 mapped = knee + (1.0 - knee) * t / (1.0 + t) + min(c - knee, 0.0);
+    vec3 s = sqrt(clamp(mapped, 0.0, 1.0));
+    return mix(sqrt(s), s, 0.85);
+#else
     vec3 rolled = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
     vec3 mapped = mix(c, rolled, step(knee, c));
     return pow(clamp(mapped, 0.0, 1.0), vec3(1.0 / 2.2));
+#endif
 }
 )";
 
@@ -76,14 +95,14 @@ void main() {
     vWorldPos = world.xyz;
     vNormal = normalize(uNormalMatrix * aNormal);
     vUv = aUv0 * uTiling + uOffset;
-    vColour = vec4(pow(max(aColour.rgb, vec3(0.0)), vec3(2.2)), aColour.a);  // linear, once per vertex
+    vColour = aColour;  // made linear when the mesh was uploaded
     gl_Position = uViewProjection * world;
 }
 )";
 }
 
-std::string meshFragment() {
-    return std::string(kVersion) + kEnvironment + R"(
+std::string meshFragment(Shading shading) {
+    return header(shading) + kEnvironment + R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -126,6 +145,10 @@ float sunVisibility(vec3 normal, float nDotL) {
     vec4 p = uLightViewProjection * vec4(biased, 1.0);
     vec3 uvz = p.xyz / p.w * 0.5 + 0.5;
     if (uvz.x <= 0.0 || uvz.x >= 1.0 || uvz.y <= 0.0 || uvz.y >= 1.0 || uvz.z >= 1.0) return 1.0;
+#ifdef LEAN
+    // One filtered compare: an edge a texel soft, at an eighth of the cost.
+    float lit = texture(uShadowMap, uvz);
+#else
     // A turning disc of taps: soft edges, with the banding broken into fine grain.
     float angle = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     mat2 turn = mat2(cos(angle), sin(angle), -sin(angle), cos(angle));
@@ -133,6 +156,7 @@ float sunVisibility(vec3 normal, float nDotL) {
     for (int i = 0; i < 8; ++i)
         lit += texture(uShadowMap, vec3(uvz.xy + turn * kDisc[i] * uShadowTexel * 2.2, uvz.z));
     lit *= 0.125;
+#endif
     return mix(mix(1.0, lit, uShadowStrength), 1.0, fade);
 }
 
@@ -224,8 +248,8 @@ void main() {
 )";
 }
 
-std::string skyFragment() {
-    return std::string(kVersion) + kEnvironment + R"(
+std::string skyFragment(Shading shading) {
+    return header(shading) + kEnvironment + R"(
 in vec2 vNdc;
 out vec4 fragColour;
 uniform mat4 uInverseViewProjection;

@@ -70,7 +70,6 @@ void ShadowMap::beginPass() const {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glDisable(GL_CULL_FACE);
 }
 
 void ShadowMap::endPass() const { glDisable(GL_POLYGON_OFFSET_FILL); }
