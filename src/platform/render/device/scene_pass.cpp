@@ -65,6 +65,7 @@ bool ScenePass::init(shaders::Shading shading, std::string& error) {
 
 void ScenePass::collect(Scene& scene, const PoseHistory* poses, float alpha, const View& view, GpuResources& gpu) {
     items_.clear();
+    casters_.clear();
     for (auto& top : scene.root().children()) {
         for (MeshRenderer* r : top->getInChildren<MeshRenderer>()) {
             if (!r->enabled()) continue;
@@ -76,12 +77,36 @@ void ScenePass::collect(Scene& scene, const PoseHistory* poses, float alpha, con
             const Vec3 centre = Vec3(model * Vec4((gpuMesh.boundsMin + gpuMesh.boundsMax) * 0.5f, 1.0f));
             const float distance = glm::length(centre - view.position);
             const std::size_t slots = std::max<std::size_t>(1, r->materials.size());
+            const std::size_t firstItem = items_.size();
             for (std::size_t j = 0; j < slots; ++j) {
                 const Material* material = j < r->materials.size() && r->materials[j].asset ? r->materials[j].asset.get() : &fallback_;
                 const int subMesh = mesh->subMeshForSlot(static_cast<int>(j));
-                items_.push_back({model, &gpuMesh, subMesh, material, r->castShadows, r->receiveShadows, distance});
+                items_.push_back({model, &gpuMesh, subMesh, material, r->receiveShadows, distance});
+            }
+            if (r->castShadows) addCasters(firstItem);
+        }
+    }
+}
+
+void ScenePass::addCasters(std::size_t firstItem) {
+    bool joinable = false;  // whether the last caster may take the next piece
+    for (std::size_t i = firstItem; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.material->transparent || item.material->unlit) {
+            joinable = false;
+            continue;
+        }
+        const auto& range = item.mesh->subMeshes[static_cast<std::size_t>(item.subMesh)];
+        const bool doubleSided = item.material->doubleSided;
+        if (joinable) {
+            Caster& last = casters_.back();
+            if (last.doubleSided == doubleSided && last.firstByte + sizeof(std::uint32_t) * static_cast<std::size_t>(last.count) == range.firstByte) {
+                last.count += range.count;
+                continue;
             }
         }
+        casters_.push_back({item.model, item.mesh, range.firstByte, range.count, doubleSided});
+        joinable = true;
     }
 }
 
@@ -97,19 +122,17 @@ void ScenePass::drawShadows(const Sun& sun, const View& view, float aspect) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    for (const Item& item : items_) {
-        if (!item.castShadows || item.material->transparent || item.material->unlit) continue;
+    for (const Caster& item : casters_) {
         if (!mayShow(shadowMap_.viewProjection(), item.model, item.mesh->boundsMin, item.mesh->boundsMax)) continue;
-        if (item.material->doubleSided == culling) {
+        if (item.doubleSided == culling) {
             culling = !culling;
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
         const bool flips = glm::determinant(glm::mat3(item.model)) < 0.0f;
         if (flips != mirrored) glFrontFace((mirrored = flips) ? GL_CCW : GL_CW);
         shadow_.set("uModel", item.model);
-        const auto& range = item.mesh->subMeshes[static_cast<std::size_t>(item.subMesh)];
         glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.firstByte));
+        glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(item.firstByte));
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
@@ -162,7 +185,7 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, const View& vie
             mesh_.set("uUnlit", m.unlit ? 1 : 0);
             mesh_.set("uTransparent", m.transparent ? 1 : 0);
             mesh_.set("uEmissive", m.emissive);
-            mesh_.set("uRoughness", m.roughness);
+            mesh_.set("uShininess", std::exp2(1.0f + 10.0f * (1.0f - m.roughness)));
             mesh_.set("uSpecular", m.specular);
             mesh_.set("uRipple", m.ripple);
             glBindTexture(GL_TEXTURE_2D, gpu.texture(m.texture, true));

@@ -32,9 +32,17 @@ private:
         const GpuMesh* mesh;
         int subMesh;
         const Material* material;
-        bool castShadows;
         bool receiveShadows;
         float distance;
+    };
+    // What the sun's pass draws: neighbouring pieces of one mesh in one call, since depth alone
+    // does not care which material they wear.
+    struct Caster {
+        Mat4 model;
+        const GpuMesh* mesh;
+        std::size_t firstByte;
+        GLsizei count;
+        bool doubleSided;
     };
     struct View {
         Mat4 view, projection, viewProjection;
@@ -51,6 +59,7 @@ private:
     };
 
     void collect(Scene& scene, const PoseHistory* poses, float alpha, const View& view, GpuResources& gpu);
+    void addCasters(std::size_t firstItem);
     void drawShadows(const Sun& sun, const View& view, float aspect);
     void setEnvironment(GlProgram& p, const View& view, const Sun& sun);
     void drawItems(const std::vector<const Item*>& items, const View& view, const Sun& sun, float time, GpuResources& gpu);
@@ -61,6 +70,7 @@ private:
     ShadowMap shadowMap_;
     Material fallback_;
     std::vector<Item> items_;
+    std::vector<Caster> casters_;
     std::vector<const Item*> opaque_, transparent_;
 };
 

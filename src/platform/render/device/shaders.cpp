@@ -115,7 +115,7 @@ uniform int uVertexColours;
 uniform int uUnlit;
 uniform int uTransparent;
 uniform vec3 uEmissive;
-uniform float uRoughness;
+uniform float uShininess;  // from the roughness
 uniform float uSpecular;
 uniform float uRipple;
 uniform float uTime;
@@ -135,9 +135,9 @@ const vec2 kDisc[8] = vec2[](
     vec2(-0.613, 0.617), vec2(0.170, -0.040), vec2(-0.299, -0.791), vec2(0.645, 0.493),
     vec2(-0.651, -0.077), vec2(0.421, -0.903), vec2(0.103, 0.957), vec2(0.962, -0.201));
 
-float sunVisibility(vec3 normal, float nDotL) {
+float sunVisibility(vec3 normal, float nDotL, float dist) {
     if (uShadows == 0) return 1.0;
-    float fade = smoothstep(0.8, 1.0, length(vWorldPos - uCameraPosition) / uShadowDistance);
+    float fade = smoothstep(0.8, 1.0, dist / uShadowDistance);
     if (fade >= 1.0) return 1.0;
     // Push the lookup off the surface, more where the sun grazes it, to keep acne away.
     float slope = sqrt(1.0 - nDotL * nDotL);
@@ -191,7 +191,7 @@ void main() {
     n = rippled(n, dist);
     vec3 toCamera = (uCameraPosition - vWorldPos) / max(dist, 0.001);
     float nDotL = max(dot(n, uSunDirection), 0.0);
-    float sun = nDotL > 0.0 ? sunVisibility(normalize(vNormal), nDotL) : 1.0;
+    float sun = nDotL > 0.0 ? sunVisibility(normalize(vNormal), nDotL, dist) : 1.0;
 
     vec3 skyLight = mix(uSkyHorizon, uSkyTop, 0.5);
     vec3 ambient = mix(uGround * 0.8, skyLight, n.y * 0.5 + 0.5) * uAmbient;
@@ -199,7 +199,7 @@ void main() {
     vec3 colour = base * light;
 
     vec3 h = normalize(uSunDirection + toCamera);
-    float shininess = exp2(1.0 + 10.0 * (1.0 - uRoughness));
+    float shininess = uShininess;
     float edge = 1.0 - max(dot(h, toCamera), 0.0);
     float edge2 = edge * edge;
     float fresnel = 0.04 + 0.96 * edge2 * edge2 * edge;
