@@ -89,6 +89,7 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
     GlRenderer::Settings settings;
     settings.samples = multisampling(software);
     settings.shading = shading(software);
+    settings.keepFrame = !options.screenshot.empty();
     if (!renderer->init(engine.config().assetRoot, settings, error)) {
         state.window.reset();
         return false;

@@ -13,10 +13,11 @@ namespace tt {
 bool GlRenderer::init(const std::filesystem::path& assetRoot, const Settings& settings, std::string& error) {
     gpu_ = std::make_unique<GpuResources>(settings.shading == shaders::Shading::Lean);
     targets_.setSamples(settings.samples);
+    direct_ = settings.samples <= 1 && !settings.keepFrame;
     if (!scenePass_.init(settings.shading, error)) return false;
     if (!uiPass_.init(assetRoot, error)) return false;
     const auto size = window_->drawableSize();
-    if (!targets_.ensure(std::max(size.width, 1), std::max(size.height, 1))) {
+    if (!direct_ && !targets_.ensure(std::max(size.width, 1), std::max(size.height, 1))) {
         error = "the frame's framebuffer is incomplete";
         return false;
     }
@@ -38,11 +39,11 @@ void GlRenderer::render(Scene& scene, float alpha) {
     Engine& engine = scene.engine();
     if (engine.screenWidth() != size.width || engine.screenHeight() != size.height)
         engine.setScreenSize(size.width, size.height);
-    targets_.ensure(size.width, size.height);
+    if (!direct_) targets_.ensure(size.width, size.height);
 
     // While paused nothing steps, so whatever moved was moved by code: draw it where it is.
     const float drawAlpha = engine.time().timeScale() > 0.0f ? alpha : 1.0f;
-    const GLuint target = targets_.drawTarget();
+    const GLuint target = direct_ ? 0 : targets_.drawTarget();
     const bool scaled = renderScale_ < 1.0f;
     const int sceneWidth = scaled ? std::max(1, static_cast<int>(size.width * renderScale_)) : size.width;
     const int sceneHeight = scaled ? std::max(1, static_cast<int>(size.height * renderScale_)) : size.height;
@@ -59,7 +60,7 @@ void GlRenderer::render(Scene& scene, float alpha) {
     glViewport(0, 0, size.width, size.height);
     uiPass_.draw(scene, size.width, size.height, *gpu_);
     if (overlay_) overlay_();
-    targets_.present(0);
+    if (!direct_) targets_.present(0);
     window_->swap();
     gpu_->collect();
     ++framesDrawn_;
@@ -67,7 +68,7 @@ void GlRenderer::render(Scene& scene, float alpha) {
 }
 
 bool GlRenderer::saveScreenshot(const std::string& pngPath) {
-    if (framesDrawn_ == 0) return false;
+    if (framesDrawn_ == 0 || direct_) return false;
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
     if (!targets_.readPixels(pixels, w, h)) return false;

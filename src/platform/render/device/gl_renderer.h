@@ -23,6 +23,9 @@ public:
     struct Settings {
         int samples = 4;  // multisampling, where the GPU offers it
         shaders::Shading shading = shaders::Shading::Full;
+        // Keep each frame in a picture of our own, which screenshots read. Without samples and
+        // without it, frames go straight to the window: a software rasteriser saves a copy a frame.
+        bool keepFrame = true;
     };
     bool init(const std::filesystem::path& assetRoot, const Settings& settings, std::string& error);
 
@@ -45,6 +48,7 @@ private:
     // the HUD is always drawn at full size.
     FrameTargets sceneTargets_;
     float renderScale_ = 1.0f;
+    bool direct_ = false;
     ScenePass scenePass_;
     UiPass uiPass_;
     std::uint64_t framesDrawn_ = 0;
