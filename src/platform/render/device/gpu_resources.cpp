@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/render/shadow_outline.h"
+
 namespace tt {
 
 namespace {
@@ -28,6 +30,24 @@ std::vector<float> interleave(const Mesh& m) {
     return out;
 }
 
+// About one shadow-map texel at the levels' shadow distance: the sun's outline of a bike loses
+// two thirds of its triangles and none of its shape.
+constexpr float kShadowCell = 0.04f;
+
+GLuint uploadIndices(const std::vector<std::vector<std::uint32_t>>& subMeshes, std::vector<GpuMesh::Range>& ranges) {
+    std::vector<std::uint32_t> indices;
+    for (auto& s : subMeshes) {
+        ranges.push_back({static_cast<GLsizei>(s.size()), indices.size() * sizeof(std::uint32_t)});
+        indices.insert(indices.end(), s.begin(), s.end());
+    }
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    return buffer;
+}
+
 GpuMesh upload(const Mesh& m) {
     GpuMesh g;
     m.bounds(g.boundsMin, g.boundsMax);
@@ -46,15 +66,14 @@ GpuMesh upload(const Mesh& m) {
                               reinterpret_cast<const void*>(offset * sizeof(float)));
         offset += static_cast<std::size_t>(sizes[attribute]);
     }
-    std::vector<std::uint32_t> indices;
-    for (auto& s : m.subMeshes) {
-        g.subMeshes.push_back({static_cast<GLsizei>(s.size()), indices.size() * sizeof(std::uint32_t)});
-        indices.insert(indices.end(), s.begin(), s.end());
-    }
-    glGenBuffers(1, &g.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    g.indices = uploadIndices(m.subMeshes, g.subMeshes);
+
+    glGenVertexArrays(1, &g.shadowVao);
+    glBindVertexArray(g.shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    g.shadowIndices = uploadIndices(shadowOutline(m, kShadowCell), g.shadowSubMeshes);
     glBindVertexArray(0);
     return g;
 }
@@ -62,7 +81,9 @@ GpuMesh upload(const Mesh& m) {
 void release(GpuMesh& g) {
     glDeleteBuffers(1, &g.vertices);
     glDeleteBuffers(1, &g.indices);
+    glDeleteBuffers(1, &g.shadowIndices);
     glDeleteVertexArrays(1, &g.vao);
+    glDeleteVertexArrays(1, &g.shadowVao);
 }
 
 } // namespace

@@ -18,6 +18,9 @@ struct GpuMesh {
         std::size_t firstByte = 0;
     };
     std::vector<Range> subMeshes;
+    // The sun's pass draws a coarser outline of the same vertices, with its own index ranges.
+    GLuint shadowVao = 0, shadowIndices = 0;
+    std::vector<Range> shadowSubMeshes;
     Vec3 boundsMin{0.0f}, boundsMax{0.0f};
 };
 

@@ -96,7 +96,7 @@ void ScenePass::addCasters(std::size_t firstItem) {
             joinable = false;
             continue;
         }
-        const auto& range = item.mesh->subMeshes[static_cast<std::size_t>(item.subMesh)];
+        const auto& range = item.mesh->shadowSubMeshes[static_cast<std::size_t>(item.subMesh)];
         const bool doubleSided = item.material->doubleSided;
         if (joinable) {
             Caster& last = casters_.back();
@@ -131,7 +131,7 @@ void ScenePass::drawShadows(const Sun& sun, const View& view, float aspect) {
         const bool flips = glm::determinant(glm::mat3(item.model)) < 0.0f;
         if (flips != mirrored) glFrontFace((mirrored = flips) ? GL_CCW : GL_CW);
         shadow_.set("uModel", item.model);
-        glBindVertexArray(item.mesh->vao);
+        glBindVertexArray(item.mesh->shadowVao);
         glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(item.firstByte));
     }
     glDisable(GL_CULL_FACE);
