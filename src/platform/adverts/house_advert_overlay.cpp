@@ -34,6 +34,10 @@ void HouseAdvertOverlay::awake() {
     refreshCloseButton();
 }
 
+void HouseAdvertOverlay::onEnable() { engine().input().setHeldBack(true); }
+
+void HouseAdvertOverlay::onDisable() { engine().input().setHeldBack(false); }
+
 void HouseAdvertOverlay::frame() {
     fitCanvas();
     refreshCloseButton();

@@ -26,6 +26,9 @@ public:
     HouseAdvertOverlay(double shownAt, double closeDelaySeconds, CloseButton closeButton);
 
     void awake() override;
+    // While it is up, the game underneath hears no keys, touches, tilt or lean.
+    void onEnable() override;
+    void onDisable() override;
     void frame() override;
     void describeHandlers(HandlerTable& handlers) override;
 

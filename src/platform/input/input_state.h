@@ -43,19 +43,28 @@ struct Pointer {
 };
 
 // What the player is doing this frame. Sources write it once per frame before anything runs.
+//
+// While held back (an advert owns the screen) the game hears no keys, touches, tilt or lean;
+// canvas pointers and button commands still reach the canvases, so the advert's own close
+// button works. Sources keep writing the real state underneath and read it back through the
+// raw accessors.
 class InputState {
 public:
-    bool held(Key key) const { return held_[index(key)]; }
-    bool pressed(Key key) const { return pressed_[index(key)]; }    // went down this frame
-    bool released(Key key) const { return released_[index(key)]; }  // went up this frame
-    const std::vector<Touch>& touches() const { return touches_; }
-    Vec3 accelerometer() const { return accelerometer_; }
+    bool held(Key key) const { return !heldBack_ && held_[index(key)]; }
+    bool pressed(Key key) const { return !heldBack_ && pressed_[index(key)]; }    // went down this frame
+    bool released(Key key) const { return !heldBack_ && released_[index(key)]; }  // went up this frame
+    const std::vector<Touch>& touches() const { return heldBack_ ? kNoTouches : touches_; }
+    Vec3 accelerometer() const { return heldBack_ ? Vec3(0.0f) : accelerometer_; }
     // Analog lean from a stick or the on-screen lean control, -1 (back) .. +1 (forward).
-    std::optional<float> analogLean() const { return analogLean_; }
+    std::optional<float> analogLean() const { return heldBack_ ? std::nullopt : analogLean_; }
+    bool heldBack() const { return heldBack_; }
     const std::vector<Pointer>& pointers() const { return pointers_; }
     const std::vector<ButtonCommand>& buttonCommands() const { return buttonCommands_; }
 
     // Writer side.
+    void setHeldBack(bool heldBack) { heldBack_ = heldBack; }
+    bool rawHeld(Key key) const { return held_[index(key)]; }
+    const std::vector<Touch>& rawTouches() const { return touches_; }
     void beginFrame();  // clears last frame's edges and the touches that ended
     // Commands are consumed once the canvas has seen them, so that any writer before the frame is heard.
     void clearButtonCommands() { buttonCommands_.clear(); }
@@ -82,6 +91,8 @@ private:
     std::optional<float> analogLean_;
     std::vector<Pointer> pointers_;
     std::vector<ButtonCommand> buttonCommands_;
+    bool heldBack_ = false;
+    static inline const std::vector<Touch> kNoTouches{};
 };
 
 } // namespace tt

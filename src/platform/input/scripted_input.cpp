@@ -167,7 +167,7 @@ void ScriptedInputSource::poll(InputState& input, unsigned long long frame) {
         case InputEvent::Kind::ButtonUp: input.addButtonCommand({ButtonCommand::Kind::Up, e.path}); break;
         case InputEvent::Kind::ButtonClick: input.addButtonCommand({ButtonCommand::Kind::Click, e.path}); break;
         case InputEvent::Kind::TouchEvent: {
-            auto touches = input.touches();
+            auto touches = input.rawTouches();
             bool replaced = false;
             for (auto& t : touches)
                 if (t.id == e.touch.id) { t = e.touch; replaced = true; }

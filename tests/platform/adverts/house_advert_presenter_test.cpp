@@ -75,6 +75,36 @@ TEST_F(HouseAdvertTest, OverlayIsDrawnOnTopAndSwallowsEveryClickMeantForTheGame)
     }
 }
 
+TEST_F(HouseAdvertTest, TheGameHearsNoKeysTouchesOrTiltWhileTheAdvertIsUp) {
+    InputState& input = engine->input();
+    const auto hearsThePlayer = [&] {
+        return input.held(Key::Up) && !input.touches().empty() && input.accelerometer().x != 0.0f && input.analogLean();
+    };
+    input.setKey(Key::Up, true);
+    input.setTouches({{3, TouchPhase::Stationary, Vec2(100.0f, 100.0f)}});
+    input.setAccelerometer(Vec3(0.2f, 0.0f, -1.0f));
+    input.setAnalogLean(0.5f);
+    ASSERT_TRUE(hearsThePlayer());
+
+    int closes = 0;
+    present(closes);
+    runFrames(1);
+    input.pressKey(Key::Escape);
+    EXPECT_FALSE(input.held(Key::Up));
+    EXPECT_FALSE(input.pressed(Key::Escape));
+    EXPECT_TRUE(input.touches().empty());
+    EXPECT_EQ(input.accelerometer(), Vec3(0.0f));
+    EXPECT_FALSE(input.analogLean());
+    // What the player still does is kept underneath, for when the advert goes.
+    EXPECT_TRUE(input.rawHeld(Key::Up));
+    EXPECT_EQ(input.rawTouches().size(), 1u);
+
+    waitSeconds(2.0);
+    commands({{ButtonCommand::Kind::Click, kClosePath}});
+    ASSERT_EQ(closes, 1);
+    EXPECT_TRUE(hearsThePlayer());
+}
+
 TEST_F(HouseAdvertTest, CloseButtonOpensAfterTheWaitAndClosesOnce) {
     int closes = 0;
     present(closes);

@@ -227,7 +227,7 @@ void SdlInputSource::applyKeys(InputState& input) {
     for (std::size_t i = 0; i < kKeys; ++i) {
         const Key key = static_cast<Key>(i);
         if (downEdges_[i] > 0) {
-            if (input.held(key)) input.setKey(key, false);
+            if (input.rawHeld(key)) input.setKey(key, false);
             if (held_[i]) input.setKey(key, true);
             else input.pressKey(key);
         } else {
