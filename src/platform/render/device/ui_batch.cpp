@@ -50,8 +50,11 @@ void UiBatch::begin(int screenWidth, int screenHeight) {
 void UiBatch::quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Vec4 colour, Vec4 shape, Vec4 extra, GLuint texture,
                    float grow) {
     // Grown by a pixel or a blur's width so that the soft edge has room.
-    const Vec2 centre = (min + max) * 0.5f;
-    const Vec2 lo = min - grow, hi = max + grow;
+    emit(min - grow, max + grow, (min + max) * 0.5f, uvMin, uvMax, min, max, colour, shape, extra, texture);
+}
+
+void UiBatch::emit(Vec2 lo, Vec2 hi, Vec2 centre, Vec2 uvMin, Vec2 uvMax, Vec2 min, Vec2 max, Vec4 colour, Vec4 shape,
+                   Vec4 extra, GLuint texture) {
     const Vec2 uvSpan = uvMax - uvMin, span = max - min;
     const auto uvAt = [&](Vec2 p) {
         return Vec2(span.x > 0 ? uvMin.x + (p.x - min.x) / span.x * uvSpan.x : uvMin.x,
@@ -80,10 +83,28 @@ void UiBatch::image(const Rect& r, Vec4 colour, float cornerRadius, GLuint textu
          {r.width * 0.5f, r.height * 0.5f, cornerRadius, kImage}, Vec4(0.0f), texture, 0.0f);
 }
 
-void UiBatch::shadow(const Rect& r, Vec4 colour, float cornerRadius, float blur) {
+void UiBatch::shadow(const Rect& r, Vec4 colour, float cornerRadius, float blur, const Rect& hidden) {
     if (colour.w <= 0.0f) return;
-    quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, {0, 0}, {1, 1}, colour,
-         {r.width * 0.5f, r.height * 0.5f, cornerRadius, kShadow}, Vec4(blur, 0, 0, 0), white_, blur * 1.5f);
+    const Vec2 min(r.x, r.y), max(r.x + r.width, r.y + r.height);
+    const Vec2 lo = min - blur * 1.5f, hi = max + blur * 1.5f;
+    const Vec4 shape(r.width * 0.5f, r.height * 0.5f, cornerRadius, kShadow);
+    const Vec4 extra(blur, 0, 0, 0);
+    const Vec2 centre = (min + max) * 0.5f;
+    // The hole, clipped to the shadow; without one, a single quad.
+    const Vec2 holeLo = glm::max(Vec2(hidden.x, hidden.y), lo);
+    const Vec2 holeHi = glm::min(Vec2(hidden.x + hidden.width, hidden.y + hidden.height), hi);
+    if (holeHi.x <= holeLo.x || holeHi.y <= holeLo.y) {
+        emit(lo, hi, centre, {0, 0}, {1, 1}, min, max, colour, shape, extra, white_);
+        return;
+    }
+    // A frame round the hole: below, above, then the two sides between them.
+    const auto strip = [&](Vec2 a, Vec2 b) {
+        if (b.x > a.x && b.y > a.y) emit(a, b, centre, {0, 0}, {1, 1}, min, max, colour, shape, extra, white_);
+    };
+    strip(lo, {hi.x, holeLo.y});
+    strip({lo.x, holeHi.y}, hi);
+    strip({lo.x, holeLo.y}, {holeLo.x, holeHi.y});
+    strip({holeHi.x, holeLo.y}, {hi.x, holeHi.y});
 }
 
 void UiBatch::glyph(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Vec4 colour, Vec4 outline, float outlineWidth,

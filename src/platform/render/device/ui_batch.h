@@ -21,8 +21,9 @@ public:
 
     void panel(const Rect& r, Vec4 colour, float cornerRadius);
     void image(const Rect& r, Vec4 colour, float cornerRadius, GLuint texture);
-    // A soft shadow around a rounded rectangle.
-    void shadow(const Rect& r, Vec4 colour, float cornerRadius, float blur);
+    // A soft shadow around a rounded rectangle. Nothing is drawn inside `hidden`, the part an
+    // opaque panel on top will cover anyway.
+    void shadow(const Rect& r, Vec4 colour, float cornerRadius, float blur, const Rect& hidden = {});
     // A glyph quad from the font atlas; `outlineWidth` in distance units (0: none).
     void glyph(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Vec4 colour, Vec4 outline, float outlineWidth, GLuint atlas);
 
@@ -35,6 +36,9 @@ private:
         float e0, e1, e2, e3;
     };
     void quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Vec4 colour, Vec4 shape, Vec4 extra, GLuint texture, float grow);
+    // Two triangles over [lo, hi] of a shape centred on `centre`.
+    void emit(Vec2 lo, Vec2 hi, Vec2 centre, Vec2 uvMin, Vec2 uvMax, Vec2 min, Vec2 max, Vec4 colour, Vec4 shape,
+              Vec4 extra, GLuint texture);
     void flush();
 
     GlProgram program_;

@@ -43,8 +43,10 @@ void UiPass::roundedPanel(const Rect& r, Vec4 colour, float radius) {
     if (radius > 0.0f && colour.w >= 0.9f) {
         // A soft drop shadow lifts opaque rounded panels off the picture.
         const float lift = std::max(2.0f, std::min(r.height, r.width) * 0.04f);
+        // Under the panel, away from its rounded corners, the shadow would never show.
+        const Rect covered{r.x + radius, r.y + radius, r.width - 2.0f * radius, r.height - 2.0f * radius};
         batch_.shadow(Rect{r.x, r.y - lift, r.width, r.height}, Vec4(0.0f, 0.02f, 0.06f, 0.30f * colour.w), radius,
-                      std::max(4.0f, lift * 2.5f));
+                      std::max(4.0f, lift * 2.5f), covered);
     }
     batch_.panel(r, colour, radius);
 }
