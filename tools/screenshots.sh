@@ -45,5 +45,5 @@ for node in doc["nodes"]:
 json.dump(doc, open(sys.argv[1] + "/level0Competition1.json", "w"))
 PY
 shot time_out '{"format": 1}' --level "$work/level0Competition1.json" \
-    --inputs "$(script timeout '1 key up down\n40 key up up\n41 key down down\n500 end\n')"
+    --inputs "$(script timeout '1 key up down\n60 key up up\n61 key down down\n500 end\n')"
 echo "screenshots in $out"
