@@ -1,11 +1,17 @@
-// Level-start work of the render model: merging a course's static props into one mesh, and
-// building the shapes they are made of. Run: tideline_bench --benchmark_filter=Render
+// Level-start work of the render model: merging a course's static props into one mesh,
+// building the shapes they are made of, and the shadow outline of the bike's wheel. Run: tideline_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/render/mesh_combine.h"
+#include "platform/render/mesh_file.h"
 #include "platform/render/mesh_recipes.h"
+#include "platform/render/shadow_outline.h"
 
 namespace tt {
 namespace {
@@ -48,6 +54,29 @@ void RenderBuildHeightfield(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(buildMesh(r, error));
 }
 BENCHMARK(RenderBuildHeightfield)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+
+
+// The rear wheel, knobbly tyre and all, outlined at the cell the renderer uses; every mesh is
+// outlined once, when it is first drawn.
+void RenderShadowOutlineWheel(benchmark::State& state) {
+    std::ifstream file(std::string(TT_SOURCE_DIR) + "/assets/meshes/wheel_rear.json");
+    std::string error;
+    const auto wheel = parseMeshJson(nlohmann::json::parse(file), "wheel_rear", error);
+    if (!wheel) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        const auto outline = shadowOutline(*wheel, 0.04f);
+        kept = 0;
+        for (const auto& s : outline) kept += s.size() / 3;
+        benchmark::DoNotOptimize(outline);
+    }
+    state.counters["triangles"] = static_cast<double>(wheel->triangleCount());
+    state.counters["outline"] = static_cast<double>(kept);
+}
+BENCHMARK(RenderShadowOutlineWheel)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tt
