@@ -41,12 +41,12 @@ def frame():
     mf.put(paint, mk.cylinder(head_bottom, head_top, 0.03, segments=14))
     # Twin spars from the head tube over the engine down to the swingarm pivot.
     spar = mk.smooth_path([zy(0.43, 0.55), zy(0.26, 0.47), zy(0.04, 0.385), zy(-0.12, 0.32), zy(-0.20, 0.21),
-                           zy(-0.225, 0.08), zy(-0.21, -0.05)], 4)
+                           zy(-0.225, 0.08), zy(-0.21, -0.05)], 3)
     spar_scale = [1.25 - 0.45 * i / (len(spar) - 1) for i in range(len(spar))]
     for x in (0.07, -0.07):
         mf.put(paint, mk.bar(shifted(spar, x), 0.055, 0.026, scales=spar_scale))
     # Down rails to the front of the bash plate.
-    rail = mk.smooth_path([zy(0.47, 0.42), zy(0.41, 0.24), zy(0.33, 0.04), zy(0.25, -0.08), zy(0.14, -0.12)], 4)
+    rail = mk.smooth_path([zy(0.47, 0.42), zy(0.41, 0.24), zy(0.33, 0.04), zy(0.25, -0.08), zy(0.14, -0.12)], 3)
     for x in (0.055, -0.055):
         mf.put(paint, mk.bar(shifted(rail, x), 0.034, 0.022))
     # Gussets that tie spar and rail behind the head tube.
@@ -100,7 +100,7 @@ def helix(p0, p1, radius, wire, turns, start=0.0, end=0.0):
     axis = norm(sub(p1, p0))
     u, w = mk.frame_along(axis)
     total = mk.length(sub(p1, p0)) - start - end
-    steps = turns * 14
+    steps = turns * 10
     path = []
     for i in range(steps + 1):
         t = i / steps
@@ -326,8 +326,8 @@ def wheel(front):
     return mf
 
 
-def tyre_carcass(rc, hr, hw, segments=48):
-    loop = mk.superellipse(hr, hw, 2.6, 14, (rc, 0.0))
+def tyre_carcass(rc, hr, hw, segments=40):
+    loop = mk.superellipse(hr, hw, 2.6, 10, (rc, 0.0))
     loop.append(loop[0])
     piece = mk.lathe([tuple(p) for p in loop], segments)
     return piece
@@ -382,7 +382,7 @@ def rim(bead):
     p = [(bead - 0.02, -0.013), (bead - 0.004, -0.025), (bead + 0.006, -0.027), (bead + 0.008, -0.022),
          (bead - 0.001, -0.017), (bead - 0.004, 0.0), (bead - 0.001, 0.017), (bead + 0.008, 0.022),
          (bead + 0.006, 0.027), (bead - 0.004, 0.025), (bead - 0.02, 0.013), (bead - 0.02, -0.013)]
-    return mk.lathe(p, 36)
+    return mk.lathe(p, 28)
 
 
 def spokes(r_rim, count):
@@ -408,7 +408,7 @@ def hub(front):
 
 def brake_disc(radius, z):
     p = [(0.05, z - 0.002), (radius, z - 0.002), (radius, z + 0.002), (0.05, z + 0.002), (0.05, z - 0.002)]
-    piece = mk.lathe(p, 36)
+    piece = mk.lathe(p, 28)
     # carrier arms from the hub to the disc
     for i in range(5):
         a = 2 * math.pi * i / 5

@@ -124,7 +124,7 @@ def _limb(name, start, end, radius, material):
     length = math.sqrt(sum(c * c for c in d))
     mid = [(start[i] + end[i]) / 2 for i in range(3)]
     return shape_node(name, "capsule", material, mid, _turn_y_onto(d), radius=radius, height=length + 2 * radius,
-                      segments=14, rings=8)
+                      segments=12, rings=6)
 
 
 def _turn_y_onto(d):
@@ -145,11 +145,11 @@ def bone_visuals(bone_name):
         return [mesh_node(part + " Gear", _TRUNK[part])]
     offsets = _bone_offsets()
     if part == "Clavicle":
-        return [shape_node("Shoulder", "sphere", "rider_trim", (0, -0.01, 0), radius=0.062, segments=14, rings=8)]
+        return [shape_node("Shoulder", "sphere", "rider_trim", (0, -0.01, 0), radius=0.062, segments=12, rings=6)]
     if part == "UpperArm":
         elbow = offsets[bone_name]
         return [_limb("Sleeve", [0, 0.0, 0], _scaled(elbow, 0.96), 0.052, "rider_jersey"),
-                shape_node("Elbow", "sphere", "rider_trim", _scaled(elbow, 0.98), radius=0.058, segments=12, rings=8)]
+                shape_node("Elbow", "sphere", "rider_trim", _scaled(elbow, 0.98), radius=0.058, segments=12, rings=6)]
     if part == "Forearm":
         upper = offsets[bone_name.replace("Forearm", "UpperArm")]
         wrist = _scaled(upper, 0.82)
@@ -158,7 +158,7 @@ def bone_visuals(bone_name):
     if part == "Thigh":
         knee = offsets[bone_name]
         return [_limb("Pants Leg", [0, 0.02, 0], knee, 0.074, "rider_pants"),
-                shape_node("Knee", "sphere", "rider_trim", _scaled(knee, 0.97), radius=0.068, segments=12, rings=8)]
+                shape_node("Knee", "sphere", "rider_trim", _scaled(knee, 0.97), radius=0.068, segments=12, rings=6)]
     if part == "Calf":
         ankle = offsets[bone_name]
         return [_limb("Shin", [0, 0, 0], _scaled(ankle, 0.4), 0.066, "rider_pants"),
