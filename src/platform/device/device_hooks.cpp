@@ -10,6 +10,7 @@
 #include "platform/adverts/local_advert_provider.h"
 #include "platform/app/desktop_application.h"
 #include "platform/core/engine.h"
+#include "platform/render/device/gl_info.h"
 #include "platform/render/device/gl_renderer.h"
 #include "platform/render/device/imgui_gui.h"
 #include "platform/render/pose_history.h"
@@ -33,14 +34,6 @@ struct DeviceState {
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<HouseAdvertPresenter> advertPresenter;
 };
-
-// A software rasteriser (no GPU) cannot fill every pixel of a big window at 60 frames a second.
-bool softwareGl() {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "";
-    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-           renderer.find("SwiftShader") != std::string::npos;
-}
 
 // 4x on a GPU, none on software GL, unless TIDELINE_MSAA says otherwise; the GPU's limit applies.
 int multisampling(bool software) {

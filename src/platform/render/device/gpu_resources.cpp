@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/render/device/gl_info.h"
 #include "platform/render/shadow_outline.h"
 
 namespace tt {
@@ -95,8 +96,9 @@ GpuResources::GpuResources(bool lean) : lean_(lean) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    // Sharper ground at grazing angles; a software rasteriser pays too much for it.
-    if (!lean && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    // Sharper ground at grazing angles; a software rasteriser pays too much for it (its filter
+    // takes seconds to build, whatever the shading).
+    if (!softwareGl() && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
         float most = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
         anisotropy_ = std::min(8.0f, most);
