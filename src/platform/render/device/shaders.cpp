@@ -238,11 +238,16 @@ std::string shadowFragment() { return std::string(kVersion) + "void main() {}\n"
 
 std::string skyVertex() {
     return std::string(kVersion) + R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
 void main() {
     // One triangle that covers the screen, at the far plane.
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = corner;
+    // Both ends of a view ray divide by a w that depends on depth alone, so the ray runs
+    // linearly across the screen: worked out at the corners, it is exact in between.
+    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
@@ -250,13 +255,10 @@ void main() {
 
 std::string skyFragment(Shading shading) {
     return header(shading) + kEnvironment + R"(
-in vec2 vNdc;
+in vec3 vDirection;
 out vec4 fragColour;
-uniform mat4 uInverseViewProjection;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 dir = normalize(vDirection);
     vec3 colour = skyColour(dir);
     float sun = max(dot(dir, uSunDirection), 0.0);
     colour += uSunColour * smoothstep(0.99965, 0.99985, sun) * 3.0;
