@@ -89,24 +89,23 @@ void ScenePass::collect(Scene& scene, const PoseHistory* poses, float alpha, con
 }
 
 void ScenePass::addCasters(std::size_t firstItem) {
-    bool joinable = false;  // whether the last caster may take the next piece
+    // Only this renderer's casters may be joined; a piece left out in between breaks the run,
+    // since the next one no longer starts where the last ends.
+    const std::size_t firstCaster = casters_.size();
     for (std::size_t i = firstItem; i < items_.size(); ++i) {
         const Item& item = items_[i];
-        if (item.material->transparent || item.material->unlit) {
-            joinable = false;
-            continue;
-        }
         const auto& range = item.mesh->shadowSubMeshes[static_cast<std::size_t>(item.subMesh)];
+        if (item.material->transparent || item.material->unlit || range.count == 0) continue;
         const bool doubleSided = item.material->doubleSided;
-        if (joinable) {
+        if (casters_.size() > firstCaster) {
             Caster& last = casters_.back();
-            if (last.doubleSided == doubleSided && last.firstByte + sizeof(std::uint32_t) * static_cast<std::size_t>(last.count) == range.firstByte) {
+            const std::size_t lastEnd = last.firstByte + sizeof(std::uint32_t) * static_cast<std::size_t>(last.count);
+            if (last.doubleSided == doubleSided && lastEnd == range.firstByte) {
                 last.count += range.count;
                 continue;
             }
         }
         casters_.push_back({item.model, item.mesh, range.firstByte, range.count, doubleSided});
-        joinable = true;
     }
 }
 

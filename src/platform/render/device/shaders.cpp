@@ -32,11 +32,10 @@ vec3 skyColour(vec3 dir) {
     vec3 sky = up >= 0.0 ? above : below;
     float sun = max(dot(dir, uSunDirection), 0.0);
     float sun2 = sun * sun;
-    float sun8 = sun2 * sun2 * sun2 * sun2;
-    float sun64 = sun8 * sun8;
-    sun64 *= sun64;
-    sun64 *= sun64;
-    sky += uSunColour * (0.22 * sun2 * sun2 * sun2 + 0.35 * sun64);
+    float sun4 = sun2 * sun2;
+    float sun16 = sun4 * sun4 * sun4 * sun4;
+    float sun64 = sun16 * sun16 * sun16 * sun16;
+    sky += uSunColour * (0.22 * sun4 * sun2 + 0.35 * sun64);
     return sky;
 }
 
@@ -199,11 +198,10 @@ void main() {
     vec3 colour = base * light;
 
     vec3 h = normalize(uSunDirection + toCamera);
-    float shininess = uShininess;
     float edge = 1.0 - max(dot(h, toCamera), 0.0);
     float edge2 = edge * edge;
     float fresnel = 0.04 + 0.96 * edge2 * edge2 * edge;
-    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
+    float highlight = pow(max(dot(n, h), 0.0), uShininess) * (uShininess + 8.0) / 25.13;
     colour += uSunColour * uSpecular * fresnel * highlight * nDotL * sun;
 
     if (uTransparent != 0 && uRipple > 0.0) {
