@@ -4,21 +4,15 @@
 #include "platform/audio/audio_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/render/texture_loader.h"
 #include "platform/ui/ui_types.h"
 
-#if __has_include("platform/physics/physics_types.h")
-#include "platform/physics/physics_types.h"
-#define TT_HAVE_PHYSICS_TYPES 1
-#endif
-
 namespace tt {
 
 void registerPlatformTypes(TypeRegistry& registry) {
-#ifdef TT_HAVE_PHYSICS_TYPES
     registerPhysicsTypes(registry);
-#endif
     registerAnimationTypes(registry);
     registerUiTypes(registry);
     registerAudioTypes(registry);

@@ -12,7 +12,6 @@
 #include "platform/core/report.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
-#include "platform/null/null_services.h"
 #include "platform/platform_types.h"
 #include "platform/prefs/preference_store.h"
 #include "runner/frame_timing.h"
@@ -130,12 +129,14 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
     const auto launched = FrameTiming::Clock::now();
     const auto prefsPath = o.prefs.empty() ? defaultPrefsPath() : std::filesystem::path(o.prefs);
     auto engine = createGameEngine(findAssetRoot(), prefsPath, o.seed.value_or(12345u));
-    useNullDevices(*engine);
 
     bool windowed = false;
     if (!o.headless) {
         std::string why = "this build has no window";
-        if (device && device->install && device->install(*engine, o, why)) windowed = true;
+        DeviceRequest request;
+        request.vsync = !o.timedemo;
+        request.keepFrame = !o.screenshot.empty();
+        if (device && device->install && device->install(*engine, request, why)) windowed = true;
         else err << "tideline: no window (" << why << "); running headless\n";
     }
     if (!o.inputs.empty()) {

@@ -7,20 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/device_hooks.h"
 #include "runner/command_line.h"
 
 namespace tt {
 
 class Engine;
-
-// What the windowed build adds: a window with its renderer, audio, GUI and input. Without it
-// (or without a display) the game runs headless.
-struct DeviceHooks {
-    // Installs the device services; false with a reason when there is no display.
-    std::function<bool(Engine&, const RunOptions&, std::string& error)> install;
-    // True while the window is minimised: the game does not advance.
-    std::function<bool()> suspended;
-};
 
 int runGame(int argc, char** argv, const DeviceHooks* device = nullptr);
 int runWithOptions(const RunOptions& options, const DeviceHooks* device, std::ostream& out, std::ostream& err);

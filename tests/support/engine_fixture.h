@@ -42,9 +42,7 @@ private:
 // An engine with every engine and game type, null devices and a private preference file.
 struct EngineFixture {
     explicit EngineFixture(std::filesystem::path assetRoot = std::filesystem::path(TT_SOURCE_DIR) / "assets")
-        : engine(createGameEngine(assetRoot, dir.path() / "prefs.json", 12345u)) {
-        useNullDevices(*engine);
-    }
+        : engine(createGameEngine(assetRoot, dir.path() / "prefs.json", 12345u)) {}
     // Frames at 60 per second of simulated real time.
     void runFrames(int count) {
         for (int i = 0; i < count; ++i) {

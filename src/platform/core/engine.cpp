@@ -1,7 +1,11 @@
 #include "platform/core/engine.h"
 
-#include "platform/adverts/advert_service.h"
+#include <cassert>
+
+#include "platform/adverts/local_advert_provider.h"
+#include "platform/app/desktop_application.h"
 #include "platform/core/scene_file.h"
+#include "platform/null/null_services.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preference_store.h"
 
@@ -11,11 +15,17 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
       assets_(std::make_unique<AssetLibrary>(config_.assetRoot, log_)),
+      // Headless until the app hands in real devices: every service is there from the start.
+      prefs_(std::make_unique<PreferenceStore>(config_.prefsFile, log_)),
+      app_(std::make_unique<DesktopApplication>(log_, false)),
+      gui_(std::make_unique<NullGui>()),
+      adverts_(std::make_unique<LocalAdvertProvider>()),
+      renderer_(std::make_unique<NullRenderer>()),
+      audio_(std::make_unique<NullAudio>()),
       screenWidth_(config_.screenWidth),
       screenHeight_(config_.screenHeight) {
     scene_ = std::make_unique<Scene>(*this);
     registerTemplateAssets(*this);
-    if (!config_.prefsFile.empty()) prefs_ = std::make_unique<PreferenceStore>(config_.prefsFile, log_);
 }
 
 Engine::~Engine() {
@@ -24,15 +34,16 @@ Engine::~Engine() {
     systems_.clear();
 }
 
-void Engine::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
-void Engine::setAudio(std::unique_ptr<AudioOutput> a) { audio_ = std::move(a); }
-void Engine::setGui(std::unique_ptr<ImmediateGui> g) { gui_ = std::move(g); }
-void Engine::setApplication(std::unique_ptr<Application> a) { app_ = std::move(a); }
-void Engine::setAdverts(std::unique_ptr<AdvertService> a) { adverts_ = std::move(a); }
-void Engine::setPreferenceStore(std::unique_ptr<PreferenceStore> p) { prefs_ = std::move(p); }
+// A service is replaced, never taken away: behaviours reach them without checking.
+void Engine::setRenderer(std::unique_ptr<Renderer> r) { assert(r); renderer_ = std::move(r); }
+void Engine::setAudio(std::unique_ptr<AudioOutput> a) { assert(a); audio_ = std::move(a); }
+void Engine::setGui(std::unique_ptr<ImmediateGui> g) { assert(g); gui_ = std::move(g); }
+void Engine::setApplication(std::unique_ptr<Application> a) { assert(a); app_ = std::move(a); }
+void Engine::setAdverts(std::unique_ptr<AdvertService> a) { assert(a); adverts_ = std::move(a); }
+void Engine::setPreferenceStore(std::unique_ptr<PreferenceStore> p) { assert(p); prefs_ = std::move(p); }
 void Engine::addSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
 
-bool Engine::quitRequested() const { return app_ && app_->quitRequested(); }
+bool Engine::quitRequested() const { return app_->quitRequested(); }
 
 std::filesystem::path Engine::resolveScenePath(const std::string& nameOrPath) const {
     const std::filesystem::path asPath(nameOrPath);
@@ -64,7 +75,7 @@ void Engine::runFrame(double realDelta, double realNow) {
     if (inputSource_) inputSource_->poll(input_, time_.frameCount());
     for (auto& s : systems_) s->afterInput(*this);
     input_.clearButtonCommands();
-    if (adverts_) adverts_->update(realNow);
+    adverts_->update(realNow);
 
     scene_->runPendingStarts();
     while (time_.takeFixedStep()) {
@@ -79,11 +90,11 @@ void Engine::runFrame(double realDelta, double realNow) {
     scene_->runFrame();
     scene_->runLateFrame();
     for (auto& s : systems_) s->beforeRender(*this);
-    if (gui_) gui_->beginFrame();
+    gui_->beginFrame();
     scene_->runGui();
-    if (gui_) gui_->endFrame();
-    if (renderer_) renderer_->render(*scene_, alpha_);
-    if (audio_) audio_->update(*scene_, time_.deltaTime());
+    gui_->endFrame();
+    renderer_->render(*scene_, alpha_);
+    audio_->update(*scene_, time_.deltaTime());
 
     scene_->flushDestroyed();
     for (auto& s : systems_) s->endOfFrame(*this);

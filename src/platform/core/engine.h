@@ -23,7 +23,7 @@ class AdvertService;
 
 struct EngineConfig {
     std::filesystem::path assetRoot = "assets";
-    std::filesystem::path prefsFile;        // empty: an in-memory store is not kept on disk
+    std::filesystem::path prefsFile;        // empty: the store lives in memory and cannot be saved
     unsigned seed = 12345u;
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -58,7 +58,7 @@ public:
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
 
-    // Devices; the engine starts with the null ones.
+    // Devices; the engine starts with the null ones and is never without one.
     void setInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
     InputSource* inputSource() { return inputSource_.get(); }
     void setRenderer(std::unique_ptr<Renderer> r);

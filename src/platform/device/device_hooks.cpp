@@ -9,21 +9,16 @@
 #include "platform/adverts/house_advert_presenter.h"
 #include "platform/adverts/local_advert_provider.h"
 #include "platform/app/desktop_application.h"
+#include "platform/audio/device/openal_audio.h"
 #include "platform/core/engine.h"
+#include "platform/input/device/sdl_input.h"
 #include "platform/render/device/gl_info.h"
 #include "platform/render/device/gl_renderer.h"
 #include "platform/render/device/imgui_gui.h"
 #include "platform/render/pose_history.h"
 #include "platform/window/device/sdl_window.h"
+#include "platform/window/device/window_pump.h"
 
-#if __has_include("platform/input/device/sdl_input.h")
-#include "platform/input/device/sdl_input.h"
-#define TT_HAVE_SDL_INPUT 1
-#endif
-#if __has_include("platform/audio/device/openal_audio.h")
-#include "platform/audio/device/openal_audio.h"
-#define TT_HAVE_OPENAL_AUDIO 1
-#endif
 
 namespace tt {
 
@@ -65,9 +60,9 @@ float renderScale() {
     return (*end == '\0' && scale >= 0.25f && scale <= 1.0f) ? scale : fallback;
 }
 
-bool installDevices(DeviceState& state, Engine& engine, const RunOptions& options, std::string& error) {
+bool installDevices(DeviceState& state, Engine& engine, const DeviceRequest& request, std::string& error) {
     WindowOptions windowOptions;
-    windowOptions.vsync = !options.timedemo;  // a timedemo draws as fast as it can
+    windowOptions.vsync = request.vsync;
     state.window = SdlWindow::open(windowOptions, error);
     if (!state.window) return false;
     SdlWindow& window = *state.window;
@@ -82,7 +77,7 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
     GlRenderer::Settings settings;
     settings.samples = multisampling(software);
     settings.shading = shading(software);
-    settings.keepFrame = !options.screenshot.empty();
+    settings.keepFrame = request.keepFrame;
     if (!renderer->init(engine.config().assetRoot, settings, error)) {
         state.window.reset();
         return false;
@@ -104,12 +99,9 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
 
     const auto size = window.drawableSize();
     engine.setScreenSize(size.width, size.height);
-    window.addListener([&engine, &window](const SDL_Event& e) {
+    engine.addSystem(std::make_unique<WindowPump>(window));
+    window.addListener([&engine](const SDL_Event& e) {
         if (e.type == SDL_QUIT) engine.app().quit();
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            const auto drawable = window.drawableSize();
-            engine.setScreenSize(drawable.width, drawable.height);
-        }
     });
 
     // With a screen to show it on, the local provider's advert stays up until the player closes it.
@@ -118,14 +110,10 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
         local->setPresenter(state.advertPresenter.get());
     }
 
-#ifdef TT_HAVE_SDL_INPUT
     std::string inputError;
     if (!installSdlInput(engine, window, inputError)) engine.log().line("no SDL input: " + inputError);
-#endif
-#ifdef TT_HAVE_OPENAL_AUDIO
     std::string audioError;
     if (!installOpenAlAudio(engine, audioError)) engine.log().line("no sound: " + audioError);
-#endif
     return true;
 }
 
@@ -134,8 +122,8 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
 DeviceHooks makeDeviceHooks() {
     auto state = std::make_shared<DeviceState>();
     DeviceHooks hooks;
-    hooks.install = [state](Engine& engine, const RunOptions& options, std::string& error) {
-        return installDevices(*state, engine, options, error);
+    hooks.install = [state](Engine& engine, const DeviceRequest& request, std::string& error) {
+        return installDevices(*state, engine, request, error);
     };
     hooks.suspended = [state] { return state->window && state->window->minimised(); };
     return hooks;

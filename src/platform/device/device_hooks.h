@@ -1,5 +1,5 @@
 #pragma once
-#include "runner/game_runner.h"
+#include "platform/app/device_hooks.h"
 
 namespace tt {
 

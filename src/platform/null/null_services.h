@@ -40,6 +40,7 @@ private:
 };
 
 // Headless: renderer, audio and GUI do nothing; quit is a flag and web pages are only noted.
+// A new engine starts this way; this puts one back.
 void useNullDevices(Engine& engine);
 
 } // namespace tt

@@ -90,7 +90,6 @@ void MeshFilter::setMesh(MeshPtr newMesh) {
     mesh = AssetRef<Mesh>{newMesh ? newMesh->name : std::string(), std::move(newMesh)};
 }
 
-#ifdef TT_MESH_FILTER_FEEDS_PHYSICS
 const std::vector<Vec3>& MeshFilter::meshVertices() const {
     auto m = sharedMesh();
     return m ? m->positions : noVertices_;
@@ -107,6 +106,5 @@ const std::vector<std::uint32_t>& MeshFilter::meshIndices() const {
     }
     return allTriangles_;
 }
-#endif
 
 } // namespace tt

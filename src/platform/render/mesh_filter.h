@@ -5,24 +5,16 @@
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/mesh_source.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_recipes.h"
-
-#if __has_include("platform/physics/mesh_source.h")
-#include "platform/physics/mesh_source.h"
-#define TT_MESH_FILTER_FEEDS_PHYSICS 1
-#endif
 
 namespace tt {
 
 // The mesh a node shows: a mesh asset by name ("mesh": a file in assets/meshes/ or a shape
 // such as "box"), or a shape made with this component's numbers ("recipe": "cylinder",
 // "radius": 0.3, ...). Identical recipes share one mesh.
-class MeshFilter : public Component
-#ifdef TT_MESH_FILTER_FEEDS_PHYSICS
-    , public MeshSource
-#endif
-{
+class MeshFilter : public Component, public MeshSource {
     TT_COMPONENT(MeshFilter)
 public:
     AssetRef<Mesh> mesh;
@@ -47,10 +39,8 @@ public:
     void setMesh(MeshPtr newMesh);
     ShapeRecipe recipeNumbers() const;
 
-#ifdef TT_MESH_FILTER_FEEDS_PHYSICS
     const std::vector<Vec3>& meshVertices() const override;
     const std::vector<std::uint32_t>& meshIndices() const override;
-#endif
 
 private:
     void buildRecipe() const;

@@ -31,14 +31,8 @@ void GlRenderer::setRenderScale(float scale) {
 
 void GlRenderer::render(Scene& scene, float alpha) {
     const auto size = window_->drawableSize();
-    if (window_->minimised() || size.width <= 0 || size.height <= 0) {
-        SDL_Delay(10);  // nothing to show: let the machine rest instead of spinning
-        window_->poll();
-        return;
-    }
+    if (window_->minimised() || size.width <= 0 || size.height <= 0) return;  // nothing to show
     Engine& engine = scene.engine();
-    if (engine.screenWidth() != size.width || engine.screenHeight() != size.height)
-        engine.setScreenSize(size.width, size.height);
     if (!direct_) targets_.ensure(size.width, size.height);
 
     // While paused nothing steps, so whatever moved was moved by code: draw it where it is.
@@ -64,7 +58,6 @@ void GlRenderer::render(Scene& scene, float alpha) {
     window_->swap();
     gpu_->collect();
     ++framesDrawn_;
-    window_->poll();
 }
 
 bool GlRenderer::saveScreenshot(const std::string& pngPath) {

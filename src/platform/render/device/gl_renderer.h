@@ -16,7 +16,7 @@ class SdlWindow;
 class PoseHistory;
 
 // Draws the scene into the window: 3D picture, screen-space elements and canvases, then an
-// overlay (the immediate-mode GUI). Presents, then polls the window's events for the next frame.
+// overlay (the immediate-mode GUI), and presents. The window's events are the window pump's.
 class GlRenderer : public Renderer {
 public:
     explicit GlRenderer(SdlWindow& window) : window_(&window) {}

@@ -18,13 +18,11 @@ struct WindowOptions {
 
 // The game's one SDL window and its OpenGL 3.3 core context. Device modules that need SDL
 // events (input, GUI) add a listener: every event that poll() drains is handed to each
-// listener in the order they were added. The renderer polls once per frame, right after it
-// presents, so listeners hold the events before the next frame's input poll.
+// listener in the order they were added. The window pump polls once per frame, after the
+// frame is presented, so listeners hold the events before the next frame's input poll.
 //
-// src/platform/device/device_hooks.cpp opens the window and then installs, when their headers
-// exist, `bool installSdlInput(Engine&, SdlWindow&, std::string& error)` from
-// platform/input/device/sdl_input.h and `bool installOpenAlAudio(Engine&, std::string& error)`
-// from platform/audio/device/openal_audio.h.
+// src/platform/device/device_hooks.cpp opens the window and then installs the SDL input
+// (platform/input/device/sdl_input.h) and the OpenAL output (platform/audio/device/openal_audio.h).
 class SdlWindow {
 public:
     using EventListener = std::function<void(const SDL_Event&)>;

@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace tt {
+
+class Engine;
+
+// What the app asks of the devices it installs.
+struct DeviceRequest {
+    bool vsync = true;       // off for a timedemo, which draws as fast as it can
+    bool keepFrame = false;  // keep each frame readable, for a screenshot
+};
+
+// What the windowed build adds: a window with its renderer, audio, GUI and input. Without it
+// (or without a display) the game runs headless.
+struct DeviceHooks {
+    // Installs the device services; false with a reason when there is no display.
+    std::function<bool(Engine&, const DeviceRequest&, std::string& error)> install;
+    // True while the window is minimised: the game does not advance.
+    std::function<bool()> suspended;
+};
+
+} // namespace tt
