@@ -1,11 +1,13 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
+#include "platform/core/validate.h"
 #include "platform/physics/physics_world.h"
 
 namespace tt {
@@ -125,6 +127,7 @@ void Scene::componentLeftLive(Component& c) {
 void Scene::beginBulkCreate() { ++bulkDepth_; }
 
 void Scene::endBulkCreate() {
+    assert(bulkDepth_ > 0 && "endBulkCreate without beginBulkCreate");
     if (--bulkDepth_ > 0) return;
     // Every object of the load exists before any of them wakes; then they are enabled.
     std::vector<Ref<Component>> pending;
@@ -161,6 +164,8 @@ void Scene::forEachRunnable(Hook hook) {
 }
 
 void Scene::runPendingStarts() {
+    // A bulk create never spans frames: nothing may still wait to wake.
+    assert(bulkDepth_ == 0 && deferredLive_.empty());
     // Starts may create objects whose own starts must also run before the first step.
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
@@ -169,6 +174,9 @@ void Scene::runPendingStarts() {
             b->start();
         }
     }
+#ifdef TT_VALIDATE
+    for (const Behaviour* b : behaviours_) TT_VALIDATE_THAT(!b || b->started_ || !b->isActiveAndEnabled());
+#endif
 }
 
 void Scene::runFixedStep() { forEachRunnable([](Behaviour& b) { b.fixedStep(); }); }

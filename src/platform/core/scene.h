@@ -84,7 +84,6 @@ private:
     std::unique_ptr<Node> root_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<Behaviour*> behaviours_;       // creation order; null entries are removed later
-    std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Node>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<Ref<Component>> deferredLive_;  // became live during a bulk create

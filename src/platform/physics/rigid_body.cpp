@@ -1,6 +1,7 @@
 #include "platform/physics/rigid_body.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/fields.h"
@@ -29,14 +30,23 @@ void RigidBody::leaveWorld() {
     state_ = nullptr;
 }
 
+// Numbers that are not finite are a caller's bug: release builds drop them, debug builds stop.
+// Velocities are the exception: a body set moving at infinity is frozen, as a body that blew up is.
 void RigidBody::setMass(float kg) {
+    assert(std::isfinite(kg));
     if (!(kg > 0.0f) || kg == mass_) return;
     mass_ = kg;
     if (state_) world_->impl().bodyMassChanged(state_);
 }
 
-void RigidBody::setDrag(float drag) { drag_ = std::max(0.0f, drag); }
-void RigidBody::setAngularDrag(float drag) { angularDrag_ = std::max(0.0f, drag); }
+void RigidBody::setDrag(float drag) {
+    assert(std::isfinite(drag));
+    drag_ = std::max(0.0f, drag);
+}
+void RigidBody::setAngularDrag(float drag) {
+    assert(std::isfinite(drag));
+    angularDrag_ = std::max(0.0f, drag);
+}
 
 void RigidBody::setUseGravity(bool on) {
     if (useGravity_ == on) return;
@@ -83,6 +93,7 @@ Vec3 RigidBody::centerOfMass() const {
 }
 
 void RigidBody::setCenterOfMass(Vec3 local) {
+    assert(physics_detail::isFinite(local));
     if (!physics_detail::isFinite(local)) return;
     if (customCenterOfMass_ && local == centerOfMass_) return;
     centerOfMass_ = local;
@@ -115,12 +126,14 @@ void RigidBody::setCollisionDetection(CollisionDetection mode) {
 }
 
 void RigidBody::addForce(Vec3 force) {
+    assert(physics_detail::isFinite(force));
     if (!state_ || !state_->dynamic) return;
     state_->rb->applyCentralForce(toBt(force));
     state_->rb->activate(true);
 }
 
 void RigidBody::addTorque(Vec3 torque) {
+    assert(physics_detail::isFinite(torque));
     if (!state_ || !state_->dynamic) return;
     state_->rb->applyTorque(toBt(torque));
     state_->rb->activate(true);

@@ -1,6 +1,7 @@
 #include "platform/physics/world_impl.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
@@ -12,7 +13,7 @@ namespace tt::physics_detail {
 
 namespace {
 
-// Unity-like pair rules: nothing of one body meets itself, a pair needs a body on one side,
+// Pair rules: nothing of one body meets itself, a pair needs a body on one side,
 // and two solids only meet when one of them is dynamic.
 class PairFilter : public btOverlapFilterCallback {
 public:
@@ -54,6 +55,8 @@ ColliderState* colliderAt(const btCollisionObject* object, int childIndex) {
     const BodyState* b = link->body;
     if (!b || b->children.empty()) return nullptr;
     if (b->direct) return b->children[0];
+    // Children are listed by compound child index, and a contact names one of them.
+    assert(childIndex >= 0 && childIndex < static_cast<int>(b->children.size()));
     if (childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) return nullptr;
     return b->children[childIndex];
 }
@@ -245,13 +248,20 @@ void WorldImpl::gravityChanged() {
 void WorldImpl::ensureStructure() {
     if (!structureStale_) return;
     structureStale_ = false;
-    for (auto& c : colliders_)
+    for (auto& c : colliders_) {
         if (c->placementStale || c->shapeStale) resolveCollider(c.get());
-    for (auto& b : bodies_)
+        assert(!c->placementStale && !c->shapeStale);
+    }
+    for (auto& b : bodies_) {
         if (b->massStale) recomputeMass(b.get());
-    for (auto& j : joints_)
+        assert(!b->massStale);
+    }
+    for (auto& j : joints_) {
         if (j->stale) buildJoint(j.get());
+        assert(!j->stale);
+    }
     if (listsStale_) rebuildLists();
+    assert(!listsStale_);
 }
 
 } // namespace tt::physics_detail

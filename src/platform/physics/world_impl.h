@@ -147,6 +147,8 @@ public:
     void ensureStructure();
     void step(float dt);
     void endOfFrame() { ensureStructure(); }
+    // Whole-world bookkeeping checks; step() runs them in TT_VALIDATE builds.
+    void validate() const;
 
 private:
     // Structure (world_structure.cpp).

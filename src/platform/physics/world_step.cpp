@@ -36,6 +36,9 @@ void WorldImpl::step(float dt) {
     world_->stepSimulation(dt, 0, dt);
     checkFinite();
     writeBack();
+#ifdef TT_VALIDATE
+    validate();
+#endif
     contacts_.gather(*dispatcher_);
     contacts_.deliver();
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -71,6 +72,7 @@ void WorldImpl::place(ColliderState* c, BodyState* owner, Placement placement) {
     }
     owner->compound->addChildShape(owner->offsetInverse * c->relative, c->built.shape.get());
     owner->children.push_back(c);
+    assert(owner->children.size() == static_cast<std::size_t>(owner->compound->getNumChildShapes()));
     owner->massStale = true;
     forgetBodyPairs(owner);
     owner->rb->activate(true);
@@ -141,6 +143,8 @@ void WorldImpl::rebuildChildList(BodyState* b) {
             }
     }
     b->children.swap(ordered);
+    assert(b->children.size() == static_cast<std::size_t>(b->compound->getNumChildShapes()) &&
+           "every compound child is one of the body's colliders");
 }
 
 void WorldImpl::recomputeMass(BodyState* b) {
