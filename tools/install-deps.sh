@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ninja-build
+  build-essential cmake pkg-config ninja-build clang clang-format python3
   libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev libglm-dev
   nlohmann-json3-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
