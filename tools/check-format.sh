@@ -3,8 +3,8 @@
 # in the house format (.clang-format). To format them: tools/check-format.sh --fix
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
-    'tests_device/*.cpp' 'tests_device/*.h' 'bench/*.cpp' 'bench/*.h')
+mapfile -t files < <(find src tests tests_device bench -name '*.cpp' -o -name '*.h' | sort)
+[ ${#files[@]} -gt 0 ] || { echo "check-format: no C++ files found" >&2; exit 2; }
 if [ "${1:-}" = "--fix" ]; then
     clang-format -i "${files[@]}"
     exit 0
