@@ -21,8 +21,8 @@ void BackToCheckpointBtn::Click() {
 
 void CloseInGameMenuBtn::Close() {
     if (!pauseMenu) return;
-    if (pauseMenu->bc) pauseMenu->bc->SetPauseMode(false);
-    pauseMenu->node().setActive(false);
+    if (pauseMenu->bc) pauseMenu->bc->resumeFromPause();
+    else pauseMenu->node().setActive(false);
 }
 
 void RestartLevelBtn::RestartLoadedLevel() {

@@ -68,7 +68,7 @@ void bikeController::describeFields(FieldVisitor& f) {
 void bikeController::describeHandlers(HandlerTable& h) {
     h.add("GoBackToPreviousCheckpoint", [this] { GoBackToPreviousCheckpoint(); });
     h.add("Pause", [this] { SetPauseMode(true); });
-    h.add("Resume", [this] { SetPauseMode(false); });
+    h.add("Resume", [this] { resumeFromPause(); });
 }
 
 void bikeController::addPhysicalObject(physicalObjectBe* _po) { physicalObjects.emplace_back(_po); }

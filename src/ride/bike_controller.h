@@ -109,6 +109,7 @@ public:
     void frame() override;
 
     void SetPauseMode(bool _pause);
+    void resumeFromPause();
     void RespawnBikeAndPilot();
     void GoBackToPreviousCheckpoint();
     void HandleFalling();

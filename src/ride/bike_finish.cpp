@@ -158,7 +158,17 @@ std::string bikeController::endOfLevelText() {
     return text;
 }
 
+// Leaves the pause screen: the ride goes on and the menu goes with it, so nobody rides behind it.
+void bikeController::resumeFromPause() {
+    if (gameState != GameState::Pause) return;
+    SetPauseMode(false);
+    if (pauseMenu2017) pauseMenu2017->node().setActive(false);
+}
+
 void bikeController::SetPauseMode(bool _pause) {
+    // A resume outside the pause would put back a state saved long ago: during a crash penalty the run
+    // would ride on with no rig rebuilt, before the start line the clock would stop.
+    if (!_pause && gameState != GameState::Pause) return;
     if (_pause) {
         if (gameState != GameState::Success && gameState != GameState::Over) {
             lastGameState = gameState;

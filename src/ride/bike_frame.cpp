@@ -21,7 +21,7 @@ void play(const Ref<AudioSource>& source) {
 void bikeController::frame() {
     if (engine().input().pressed(Key::Escape)) {
         if (gameState == GameState::WaitingToCrossLine || gameState == GameState::Play) SetPauseMode(true);
-        else if (gameState == GameState::Pause) SetPauseMode(false);
+        else if (gameState == GameState::Pause) resumeFromPause();
     }
     std::string prefix;
     bool clockRan = false;

@@ -174,6 +174,8 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
     runLoop(*engine, effective, windowed, device, out, timing ? &*timing : nullptr);
     if (timing) timing->print(out, windowed);
     if (recorder) recorder->finish(engine->time().frameCount());
+    // However the run ended (window closed, quit, the end of a headless run), nothing set is lost.
+    if (engine->prefs().hasUnsavedChanges()) engine->prefs().save();
     if (!o.screenshot.empty() && !engine->renderer().saveScreenshot(o.screenshot))
         err << "tideline: no screenshot written to " << o.screenshot << " (nothing was rendered)\n";
     if (o.report) out << buildRunReport(*engine).dump(2) << std::endl;

@@ -1,5 +1,8 @@
 // The pause screen: what it freezes, what it shows and how the run comes back.
+#include <functional>
+
 #include "hud/btn_pressed_state.h"
+#include "hud/hud_buttons.h"
 #include "ride/fall_handler.h"
 #include "ride_flow/ride_flow_fixture.h"
 
@@ -51,7 +54,7 @@ TEST_F(Pausing, PauseFreezesTheRunAndCloseResumesItWhereItWas) {
     EXPECT_GT(rigZ(), frozenAt.z + 3.0f) << "the throttle held through the pause drives on";
 }
 
-TEST_F(Pausing, EscapeResumesTheRideButLeavesTheMenuUpUntilItIsClosed) {
+TEST_F(Pausing, EscapeResumesTheRideAndClosesTheMenu) {
     load("level0Training0");
     player->press(Key::Escape);
     runFrames(1);
@@ -63,11 +66,53 @@ TEST_F(Pausing, EscapeResumesTheRideButLeavesTheMenuUpUntilItIsClosed) {
     EXPECT_EQ(state(), GameState::WaitingToCrossLine);
     EXPECT_EQ(engine->time().timeScale(), 1.0f);
     EXPECT_EQ(ridingControlsShown(), allShown);
-    EXPECT_TRUE(isShown(&menu().node()));
-
-    click(kCloseBtn);
     EXPECT_FALSE(isShown(&menu().node()));
-    EXPECT_EQ(state(), GameState::WaitingToCrossLine);
+}
+
+// RESUME reached by any way (a stale click, a scene's handler) acts only on a paused run.
+TEST_F(Pausing, ResumeActsOnlyOnAPausedRun) {
+    auto escape = [&] {
+        player->press(Key::Escape);
+        runFrames(1);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        GameState before, after;
+    };
+    const Case cases[] = {
+        {"paused", [&] { ASSERT_TRUE(rideToZ(10.0f)); click(kPauseBtn); }, GameState::Pause, GameState::Play},
+        {"crash penalty", [&] { ASSERT_TRUE(rideToZ(10.0f)); container().get<fallHandler>()->handleFalling(); },
+         GameState::FallingPause, GameState::FallingPause},
+        {"before the start line", [&] { escape(); escape(); }, GameState::WaitingToCrossLine,
+         GameState::WaitingToCrossLine},
+        // The state saved at that pause is long out of date.
+        {"riding on after a pause before the start line", [&] { escape(); escape(); ASSERT_TRUE(rideToZ(10.0f)); },
+         GameState::Play, GameState::Play},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("level0Competition0");
+        c.setUp();
+        ASSERT_EQ(state(), c.before);
+        const int respawns = rig().respawnCount();
+        scene().find(kCloseBtn)->get<CloseInGameMenuBtn>()->Close();
+        runFrames(1);
+        EXPECT_EQ(state(), c.after);
+        EXPECT_EQ(engine->time().timeScale(), 1.0f);
+        EXPECT_FALSE(isShown(&menu().node()));
+        if (c.before == GameState::FallingPause) {
+            waitForRespawn();
+            EXPECT_EQ(rig().respawnCount(), respawns + 1) << "the penalty ends with a fresh rig";
+        }
+        if (c.after == GameState::WaitingToCrossLine) {
+            ASSERT_TRUE(rideToZ(8.0f));
+        }
+        ASSERT_EQ(state(), GameState::Play);
+        const std::string at = clock();
+        runFrames(30);
+        EXPECT_NE(clock(), at) << "the clock runs";
+    }
 }
 
 TEST_F(Pausing, TheProgressiveLeanPadGoesAndComesWithTheOtherRidingControls) {

@@ -13,7 +13,7 @@ namespace tt::physics_detail {
 
 namespace {
 
-// Pair rules: nothing of one body meets itself, a pair needs a body on one side,
+// Which pairs meet: nothing of one body meets itself, a pair needs a body on one side,
 // and two solids only meet when one of them is dynamic.
 class PairFilter : public btOverlapFilterCallback {
 public:

@@ -10,6 +10,7 @@ namespace tt {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(&log) {
     load();
+    savedText_ = toJson();
 }
 
 void PreferenceStore::load() {
@@ -67,11 +68,17 @@ bool PreferenceStore::hasKey(const std::string& key) const { return values_.find
 void PreferenceStore::deleteAll() { values_.clear(); }
 
 bool PreferenceStore::save() {
-    std::string fault = prefs::writeFileAtomically(file_, toJson());
-    if (fault.empty()) return true;
+    std::string text = toJson();
+    std::string fault = prefs::writeFileAtomically(file_, text);
+    if (fault.empty()) {
+        savedText_ = std::move(text);
+        return true;
+    }
     log_->line("prefs: could not save " + file_.string() + ": " + fault);
     return false;
 }
+
+bool PreferenceStore::hasUnsavedChanges() const { return toJson() != savedText_; }
 
 const std::filesystem::path& PreferenceStore::file() const { return file_; }
 

@@ -27,6 +27,8 @@ public:
     void deleteAll();
     // Atomic replace; false (and one log line naming the file and the OS error) on failure, memory kept.
     bool save();
+    // Whether the values differ from what the file held when it was read or last saved.
+    bool hasUnsavedChanges() const;
     const std::filesystem::path& file() const;
     std::vector<std::string> keys() const;  // sorted
     std::string toJson() const;             // the same text save() writes
@@ -38,6 +40,7 @@ private:
     std::filesystem::path file_;
     Log* log_;
     prefs::PrefMap values_;
+    std::string savedText_;  // the values as the file has them, encoded
 };
 
 } // namespace tt

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -138,6 +139,33 @@ TEST_F(PreferenceStoreTest, DeleteAllEmptiesTheStoreAndReachesTheFileOnlyBySave)
 
     ASSERT_TRUE(store.save());
     EXPECT_TRUE(PreferenceStore(file, log).keys().empty());
+}
+
+// What a save on quit goes by: a value that differs from the file's, not merely a write.
+TEST_F(PreferenceStoreTest, KnowsWhetherItHoldsChangesTheFileLacks) {
+    writeText(file, "{\"format\": 1, \"ints\": {\"Music\": 1}, \"floats\": {\"TiltSensitivity\": 0.5}}");
+    const std::pair<const char*, std::function<void(PreferenceStore&)>> cases[] = {
+        {"the same value again", [](PreferenceStore& s) { s.setInt("Music", 1); }},
+        {"changed and changed back", [](PreferenceStore& s) { s.setInt("Music", 0); s.setInt("Music", 1); }},
+        {"a new key", [](PreferenceStore& s) { s.setInt("level0Training0", 1); }},
+        {"a float changed", [](PreferenceStore& s) { s.setFloat("TiltSensitivity", 0.45f); }},
+        {"everything deleted", [](PreferenceStore& s) { s.deleteAll(); }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        PreferenceStore store(file, log);
+        EXPECT_FALSE(store.hasUnsavedChanges());
+        const std::string before = store.toJson();
+        change(store);
+        EXPECT_EQ(store.hasUnsavedChanges(), store.toJson() != before);
+    }
+    PreferenceStore store(file, log);
+    store.setInt("Music", 0);
+    ASSERT_TRUE(store.hasUnsavedChanges());
+    ASSERT_TRUE(store.save());
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    // A fresh install starts with nothing to save.
+    EXPECT_FALSE(PreferenceStore(dir.path() / "none" / "prefs.json", log).hasUnsavedChanges());
 }
 
 TEST_F(PreferenceStoreTest, SaveWritesSortedPrettyJson) {

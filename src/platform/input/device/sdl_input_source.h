@@ -21,7 +21,7 @@ namespace tt {
 Vec3 screenAccelerometer(const float sdlValues[3], SDL_DisplayOrientation orientation);
 
 // Keyboard, mouse, touch screen, accelerometer and gamepads into the input state.
-// - Keys: arrows, Escape (also Android's back key), Space, Return (and keypad Enter), F11.
+// - Keys: arrows, Escape (also a phone's back key), Space, Return (and keypad Enter), F11.
 //   A key that goes down and up between two frames still shows as pressed for one frame.
 // - The left mouse button is pointer 0 over the canvas and touch 0 for the screen-space menu;
 //   fingers are touches and pointers 1, 2, ... Positions are pixels from the bottom-left.
