@@ -27,12 +27,14 @@ void CloseInGameMenuBtn::Close() {
 
 void RestartLevelBtn::RestartLoadedLevel() {
     AdsMan::ShowAdRestart(engine());
-    engine().requestSceneLoad(engine().loadedSceneName());
+    // By file: a level started from elsewhere may share its name with one of the game's own.
+    engine().requestSceneLoad(engine().loadedSceneFile().string());
 }
 
 void NextLevelBtn::LoadNextLevel() {
     AdsMan::ShowAd(engine());
-    engine().requestSceneLoad(nextLevelName(engine().loadedSceneName()));
+    // A level from elsewhere has no next level of its own.
+    engine().requestSceneLoad(engine().loadedSceneIsShipped() ? nextLevelName(engine().loadedSceneName()) : "Menu");
 }
 
 void LoadMainMenu::LoadMainMenuYeah() { engine().requestSceneLoad("Menu"); }

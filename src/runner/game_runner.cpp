@@ -14,6 +14,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/platform_types.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/prefs/prefs_files.h"
 #include "runner/frame_timing.h"
 
 #ifndef TT_ASSET_DIR
@@ -74,6 +75,28 @@ nlohmann::json buildRunReport(Engine& engine) {
 
 namespace {
 
+// Names and paths come from files and may hold bytes that are not UTF-8; those print as U+FFFD.
+std::string reportText(const nlohmann::json& report, int indent) {
+    return report.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A headless run always ends: at the input file's end line, at --frames or --seconds, or else
+// this long after the input file's last event (or after the start).
+constexpr unsigned long long kHeadlessTailFrames = 600;
+
+void limitHeadlessRun(RunOptions& run, const InputScript* script, std::ostream& err) {
+    if (run.frames || run.seconds || (script && script->endFrame)) return;
+    if (!script) {
+        run.seconds = 10.0;
+        err << "tideline: headless run without --frames or --seconds stops after 10 s of game\n";
+        return;
+    }
+    const unsigned long long last = script->events.empty() ? 0 : script->events.back().frame;
+    run.frames = last + kHeadlessTailFrames;
+    err << "tideline: " << run.inputs << " has no end line; the headless run stops at frame " << *run.frames
+        << ", 10 s of game after its last event\n";
+}
+
 struct StopRule {
     std::optional<unsigned long long> frames;
     std::optional<double> seconds;
@@ -113,7 +136,7 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
         engine.runFrame(delta, now);
         if (timing) timing->frameDone();
         if (o.reportEvery && engine.time().frameCount() % o.reportEvery == 0)
-            out << buildRunReport(engine).dump() << std::endl;
+            out << reportText(buildRunReport(engine), -1) << std::endl;
         if (stop.shouldStop(engine, realClock ? now : simulated)) break;
     }
     return 0;
@@ -128,6 +151,10 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
     }
     const auto launched = FrameTiming::Clock::now();
     const auto prefsPath = o.prefs.empty() ? defaultPrefsPath() : std::filesystem::path(o.prefs);
+    if (std::string fault = prefs::unusablePathFault(prefsPath); !fault.empty()) {
+        err << "tideline: cannot keep preferences at " << prefsPath.string() << ": " << fault << "\n";
+        return 2;
+    }
     auto engine = createGameEngine(findAssetRoot(), prefsPath, o.seed.value_or(12345u));
 
     bool windowed = false;
@@ -139,12 +166,14 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
         if (device && device->install && device->install(*engine, request, why)) windowed = true;
         else err << "tideline: no window (" << why << "); running headless\n";
     }
+    RunOptions effective = o;
     if (!o.inputs.empty()) {
         auto script = loadInputScript(o.inputs);
         if (!script.ok) {
             err << "tideline: " << script.message << "\n";
             return 2;
         }
+        if (!windowed) limitHeadlessRun(effective, &script.script, err);
         engine->setInputSource(std::make_unique<ScriptedInputSource>(std::move(script.script)));
     }
     InputRecorderSystem* recorder = nullptr;
@@ -163,12 +192,7 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
         err << "tideline: cannot start: " << engine->log().history().back() << "\n";
         return 1;
     }
-    // Headless runs without a stop rule would never end.
-    RunOptions effective = o;
-    if (!windowed && !o.frames && !o.seconds && o.inputs.empty()) {
-        effective.seconds = 10.0;
-        err << "tideline: headless run without --frames or --seconds stops after 10 s of game\n";
-    }
+    if (!windowed && o.inputs.empty()) limitHeadlessRun(effective, nullptr, err);
     std::optional<FrameTiming> timing;
     if (o.timedemo) timing.emplace(launched);
     runLoop(*engine, effective, windowed, device, out, timing ? &*timing : nullptr);
@@ -178,7 +202,7 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
     if (engine->prefs().hasUnsavedChanges()) engine->prefs().save();
     if (!o.screenshot.empty() && !engine->renderer().saveScreenshot(o.screenshot))
         err << "tideline: no screenshot written to " << o.screenshot << " (nothing was rendered)\n";
-    if (o.report) out << buildRunReport(*engine).dump(2) << std::endl;
+    if (o.report) out << reportText(buildRunReport(*engine), 2) << std::endl;
     return 0;
 }
 

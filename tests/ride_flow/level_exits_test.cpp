@@ -84,6 +84,25 @@ TEST_F(LevelExits, RestartReloadsTheLevelAndEverySecondPressAsksForAnAdvert) {
     EXPECT_EQ(engine->loadedSceneName(), "level0Competition2");
 }
 
+// Started from a file elsewhere that shares its name with one of the game's levels: restart
+// loads that file again, and the level has no next one of its own.
+TEST_F(LevelExits, ALevelFromElsewhereRestartsFromItsFileAndLeadsBackToTheMenu) {
+    TempDir elsewhere;
+    const auto file = copyCourse("level0Competition0", elsewhere.path(), "level0Competition2");
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(file));
+    scene["nodes"].push_back({{"name", "Made Elsewhere"}});
+    std::ofstream(file) << scene.dump(1);
+
+    startIn(file.string());
+    ASSERT_NE(this->scene().find("Made Elsewhere"), nullptr);
+    fromPauseMenu(kRestartBtn);
+    EXPECT_EQ(engine->loadedSceneName(), "level0Competition2");
+    EXPECT_NE(this->scene().find("Made Elsewhere"), nullptr) << "restarted into the game's own level of that name";
+    runFrames(1);
+    fromPauseMenu(kNextLevelBtn);
+    EXPECT_EQ(engine->loadedSceneName(), "Menu");
+}
+
 TEST_F(LevelExits, TheEndScreenLeadsOnAndMainMenuNeverAsksForAnAdvert) {
     startIn("level0Competition2");
     ASSERT_TRUE(rideToFinish());

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data_file.h"
 #include "platform/core/engine.h"
 
 namespace tt {
@@ -80,15 +81,17 @@ void registerAnimationAssetKind(Engine& engine) {
         "animation",
         [](AssetLibrary& library, const std::string& name, std::string& error) -> std::shared_ptr<const void> {
             const auto file = library.root() / "animations" / (name + ".json");
-            std::ifstream in(file);
-            if (!in) {
+            if (!std::filesystem::exists(file)) {
                 error = "no animation '" + name + "' (" + file.string() + ")";
                 return nullptr;
             }
+            json doc;
+            if (std::string fault = readDataJson(file, doc); !fault.empty()) {
+                error = file.string() + ": " + fault;
+                return nullptr;
+            }
             try {
-                return parseClip(json::parse(in), name);
-            } catch (const json::parse_error& e) {
-                error = file.string() + ": not valid JSON: " + e.what();
+                return parseClip(doc, name);
             } catch (const std::exception& e) {
                 error = file.string() + ": at " + e.what();
             }

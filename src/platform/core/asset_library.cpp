@@ -24,6 +24,11 @@ std::shared_ptr<const void> AssetLibrary::load(const std::string& kind, const st
         error = kind + " '" + name + "' refers to itself";
         return nullptr;
     }
+    // Each nested load is a level of the stack; a long chain of files must not exhaust it.
+    if (loading_.size() >= kMaxNestedLoads) {
+        error = kind + " '" + name + "' is loaded " + std::to_string(kMaxNestedLoads) + " deep inside other assets";
+        return nullptr;
+    }
     loading_.insert(key);
     auto asset = loader->second(*this, name, error);
     loading_.erase(key);

@@ -14,6 +14,7 @@ class Log;
 // may also add assets made in memory.
 class AssetLibrary {
 public:
+    static constexpr std::size_t kMaxNestedLoads = 16;
     using Loader =
         std::function<std::shared_ptr<const void>(AssetLibrary&, const std::string& name, std::string& error)>;
 

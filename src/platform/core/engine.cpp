@@ -48,13 +48,15 @@ bool Engine::quitRequested() const { return app_->quitRequested(); }
 std::filesystem::path Engine::resolveScenePath(const std::string& nameOrPath) const {
     const std::filesystem::path asPath(nameOrPath);
     if (nameOrPath.find('/') != std::string::npos || asPath.extension() == ".json") return asPath;
-    const auto inAssets = config_.assetRoot / "scenes" / (nameOrPath + ".json");
-    // A level started from a file elsewhere restarts, and finds its neighbours, in its own folder.
-    if (!std::filesystem::exists(inAssets) && !lastSceneFolder_.empty()) {
-        const auto beside = lastSceneFolder_ / (nameOrPath + ".json");
-        if (std::filesystem::exists(beside)) return beside;
-    }
-    return inAssets;
+    return config_.assetRoot / "scenes" / (nameOrPath + ".json");
+}
+
+bool Engine::loadedSceneIsShipped() const {
+    if (loadedSceneFile_.empty()) return false;
+    std::error_code error;
+    const auto folder = std::filesystem::weakly_canonical(loadedSceneFile_, error).parent_path();
+    const auto shipped = std::filesystem::weakly_canonical(config_.assetRoot / "scenes", error);
+    return !error && folder == shipped;
 }
 
 bool Engine::loadSceneNow(const std::string& nameOrPath) {
@@ -64,7 +66,7 @@ bool Engine::loadSceneNow(const std::string& nameOrPath) {
         log_.line("scene not loaded: " + result.message);
         return false;
     }
-    lastSceneFolder_ = file.parent_path();
+    loadedSceneFile_ = file;
     for (auto& s : systems_) s->sceneLoaded(*this);
     return true;
 }

@@ -47,6 +47,7 @@ public:
     AssetLibrary& assets() { return *assets_; }
     Scene& scene() { return *scene_; }
     PreferenceStore& prefs() { return *prefs_; }
+    bool hasPreferenceStore() const { return prefs_ != nullptr; }
     Application& app() { return *app_; }
     ImmediateGui& gui() { return *gui_; }
     AdvertService& adverts() { return *adverts_; }
@@ -88,6 +89,10 @@ public:
     bool loadSceneNow(const std::string& nameOrPath);
     void requestSceneLoad(const std::string& nameOrPath) { pendingLoad_ = nameOrPath; }
     const std::string& loadedSceneName() const { return scene_->name(); }
+    // The file the scene came from: a restart loads this again, wherever it lies.
+    const std::filesystem::path& loadedSceneFile() const { return loadedSceneFile_; }
+    // True when that file is one of the game's own (assets/scenes), so its level has neighbours.
+    bool loadedSceneIsShipped() const;
 
     // One whole frame of the loop; realDelta in seconds, realNow since start-up.
     void runFrame(double realDelta, double realNow);
@@ -116,7 +121,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingLoad_;
-    std::filesystem::path lastSceneFolder_;
+    std::filesystem::path loadedSceneFile_;
     int screenWidth_;
     int screenHeight_;
     float alpha_ = 0.0f;

@@ -1,5 +1,7 @@
 #include "platform/core/field_reader.h"
 
+#include <cfloat>
+#include <cmath>
 #include <limits>
 
 #include "platform/core/component.h"
@@ -9,6 +11,13 @@
 namespace tt {
 
 using nlohmann::json;
+
+float readFiniteFloat(const json& j, const std::string& where, const char* notNumber) {
+    if (!j.is_number()) throw LoadFault{where, notNumber};
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= FLT_MAX)) throw LoadFault{where, "number " + j.dump() + " is outside the float range"};
+    return static_cast<float>(v);
+}
 
 void ReferenceResolver::addNode(Node* base, std::string path, std::string where, Ref<Node>* slot) {
     Entry e{base, std::move(path), std::move(where)};
@@ -91,8 +100,7 @@ void JsonFieldReader::field(const char* name, int& value) {
 void JsonFieldReader::field(const char* name, float& value) {
     std::string at;
     if (auto* j = valueFor(name, at)) {
-        if (!j->is_number()) throw LoadFault{at, "expects a number"};
-        value = j->get<float>();
+        value = readFiniteFloat(*j, at, "expects a number");
     }
 }
 
@@ -111,8 +119,7 @@ void JsonFieldReader::readFloats(const char* name, float* out, std::size_t count
     if (!j->is_array() || j->size() < minCount || j->size() > count)
         throw LoadFault{at, "expects a list of " + std::to_string(count) + " numbers"};
     for (std::size_t i = 0; i < j->size(); ++i) {
-        if (!(*j)[i].is_number()) throw LoadFault{at, "expects numbers"};
-        out[i] = (*j)[i].get<float>();
+        out[i] = readFiniteFloat((*j)[i], at, "expects numbers");
     }
 }
 

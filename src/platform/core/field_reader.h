@@ -18,6 +18,10 @@ struct LoadFault {
     std::string what;
 };
 
+// A JSON number as a float; throws when it is not a number (`notNumber` says what was wanted)
+// or lies outside the float range, where it would turn into an infinity.
+float readFiniteFloat(const nlohmann::json& j, const std::string& where, const char* notNumber);
+
 // References name nodes by path; they are filled in once the whole load exists.
 class ReferenceResolver {
 public:

@@ -1,10 +1,9 @@
 #include "platform/core/scene_file.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/core/component.h"
+#include "platform/core/data_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_reader.h"
 #include "platform/core/node.h"
@@ -22,10 +21,15 @@ const std::set<std::string> kNodeKeys = {"name", "tag", "active", "position", "r
 Vec3 readVec3(const json& j, const std::string& where) {
     if (!j.is_array() || j.size() != 3) throw LoadFault{where, "expects [x, y, z]"};
     Vec3 v;
-    for (int i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) throw LoadFault{where, "expects numbers"};
-        v[i] = j[i].get<float>();
-    }
+    for (int i = 0; i < 3; ++i) v[i] = readFiniteFloat(j[i], where, "expects numbers");
+    return v;
+}
+
+// A zero scale cannot be undone: every inverse transform, and the physics below it, turns to NaN.
+Vec3 readScale(const json& j, const std::string& where) {
+    const Vec3 v = readVec3(j, where);
+    for (int i = 0; i < 3; ++i)
+        if (v[i] == 0.0f) throw LoadFault{where, "a scale of 0 flattens the node; give each axis a size"};
     return v;
 }
 
@@ -44,10 +48,19 @@ private:
     void applyOverrides(const json& list, Node& instance, Node* refRoot, const std::string& where);
     void buildChildren(const json& j, Node& node, Node* refRoot, const std::string& where);
 
+    void countNode(const std::string& where);
+
     Scene& scene_;
     std::string file_;
     ReferenceResolver references_;
+    std::size_t nodes_ = 0;
+    int templateDepth_ = 0;
 };
+
+void Builder::countNode(const std::string& where) {
+    if (++nodes_ > kMaxNodesPerLoad)
+        throw LoadFault{where, "builds more than " + std::to_string(kMaxNodesPerLoad) + " nodes"};
+}
 
 void Builder::applyTransform(const json& j, Node& node, const std::string& where) {
     if (auto it = j.find("name"); it != j.end()) {
@@ -60,7 +73,7 @@ void Builder::applyTransform(const json& j, Node& node, const std::string& where
     }
     if (auto it = j.find("position"); it != j.end()) node.setLocalPosition(readVec3(*it, where + "/position"));
     if (auto it = j.find("rotation"); it != j.end()) node.setLocalEulerAngles(readVec3(*it, where + "/rotation"));
-    if (auto it = j.find("scale"); it != j.end()) node.setLocalScale(readVec3(*it, where + "/scale"));
+    if (auto it = j.find("scale"); it != j.end()) node.setLocalScale(readScale(*it, where + "/scale"));
     if (auto it = j.find("active"); it != j.end()) {
         if (!it->is_boolean()) throw LoadFault{where + "/active", "expects true or false"};
         node.setActive(it->get<bool>());
@@ -106,6 +119,7 @@ Node* Builder::buildNode(const json& j, Node* parent, Node* refRoot, const std::
         if (!kNodeKeys.count(key)) throw LoadFault{where + "/" + key, "unknown node key '" + key + "'"};
     if (j.contains("template")) return buildTemplateNode(j, parent, refRoot, where);
     if (j.contains("overrides")) throw LoadFault{where + "/overrides", "overrides belong to a template instance"};
+    countNode(where);
     Node* node = scene_.createNode("", parent);
     applyTransform(j, *node, where);
     buildChildren(j, *node, refRoot, where);
@@ -118,9 +132,13 @@ Node* Builder::buildTemplateNode(const json& j, Node* parent, Node* refRoot, con
     std::string error;
     auto asset = scene_.engine().assets().get<TemplateAsset>(t.get<std::string>(), &error);
     if (!asset) throw LoadFault{where + "/template", error};
+    if (templateDepth_ >= kMaxTemplateDepth)
+        throw LoadFault{where + "/template", "templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep"};
     // A template's own references resolve inside the instance.
     const std::size_t firstReference = references_.size();
+    ++templateDepth_;
     Node* instance = buildNode(asset->root, parent, nullptr, "");
+    --templateDepth_;
     references_.rebaseFrom(firstReference, instance);
     applyTransform(j, *instance, where);
     buildChildren(j, *instance, refRoot, where);
@@ -204,15 +222,15 @@ LoadResult loadSceneJson(Scene& scene, const json& document, const std::string& 
 }
 
 LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file, const std::string& sceneName) {
-    std::ifstream in(file);
-    if (!in) return {false, file.string() + ": cannot be read"};
+    std::string text;
+    if (std::string fault = readDataFile(file, text); !fault.empty()) return {false, file.string() + ": " + fault};
+    return loadSceneText(scene, text, file.string(), sceneName);
+}
+
+LoadResult loadSceneText(Scene& scene, std::string_view text, const std::string& label, const std::string& sceneName) {
     json document;
-    try {
-        document = json::parse(in);
-    } catch (const json::parse_error& e) {
-        return {false, file.string() + ": not valid JSON: " + e.what()};
-    }
-    return loadSceneJson(scene, document, file.string(), sceneName);
+    if (std::string fault = parseDataJson(text, document); !fault.empty()) return {false, label + ": " + fault};
+    return loadSceneJson(scene, document, label, sceneName);
 }
 
 Node* buildTemplateInstance(Scene& scene, const TemplateAsset& asset, Node* parent) {
@@ -229,49 +247,58 @@ Node* buildTemplateInstance(Scene& scene, const TemplateAsset& asset, Node* pare
     }
 }
 
+std::shared_ptr<const TemplateAsset> readTemplateText(Engine& engine, const std::string& name,
+                                                      const std::filesystem::path& file, std::string_view text,
+                                                      std::string& error) {
+    json document;
+    if (std::string fault = parseDataJson(text, document); !fault.empty()) {
+        error = file.string() + ": " + fault;
+        return nullptr;
+    }
+    if (!document.is_object() || !document.contains("root") || document.size() != 1) {
+        error = file.string() + ": at /: a template is {\"root\": node}";
+        return nullptr;
+    }
+    auto asset = std::make_shared<TemplateAsset>();
+    asset->name = name;
+    asset->file = file;
+    asset->root = document["root"];
+    // One unseen build proves the template sound before any instance is needed.
+    Scene& scene = engine.scene();
+    scene.beginBulkCreate();
+    Node* holder = scene.createNode("__checking__");
+    holder->setActive(false);
+    Builder builder(scene, file.string());
+    bool ok = true;
+    try {
+        Node* made = builder.buildNode(asset->root, holder, nullptr, "/root");
+        builder.rebaseFrom(0, made);
+        builder.resolve();
+    } catch (const LoadFault& fault) {
+        error = describe(file.string(), fault);
+        ok = false;
+    }
+    scene.destroyImmediately(holder);
+    scene.endBulkCreate();
+    return ok ? asset : nullptr;
+}
+
 void registerTemplateAssets(Engine& engine) {
     engine.assets().registerKind(
         "template", [&engine](AssetLibrary& library, const std::string& name, std::string& error)
                         -> std::shared_ptr<const void> {
             const auto file = library.root() / "templates" / (name + ".json");
-            std::ifstream in(file);
-            if (!in) {
+            std::error_code missing;
+            if (!std::filesystem::exists(file, missing)) {
                 error = "no template '" + name + "' (" + file.string() + ")";
                 return nullptr;
             }
-            auto asset = std::make_shared<TemplateAsset>();
-            asset->name = name;
-            asset->file = file;
-            json document;
-            try {
-                document = json::parse(in);
-            } catch (const json::parse_error& e) {
-                error = file.string() + ": not valid JSON: " + e.what();
+            std::string text;
+            if (std::string fault = readDataFile(file, text); !fault.empty()) {
+                error = file.string() + ": " + fault;
                 return nullptr;
             }
-            if (!document.is_object() || !document.contains("root") || document.size() != 1) {
-                error = file.string() + ": at /: a template is {\"root\": node}";
-                return nullptr;
-            }
-            asset->root = document["root"];
-            // One unseen build proves the template sound before any instance is needed.
-            Scene& scene = engine.scene();
-            scene.beginBulkCreate();
-            Node* holder = scene.createNode("__checking__");
-            holder->setActive(false);
-            Builder builder(scene, file.string());
-            bool ok = true;
-            try {
-                Node* made = builder.buildNode(asset->root, holder, nullptr, "/root");
-                builder.rebaseFrom(0, made);
-                builder.resolve();
-            } catch (const LoadFault& fault) {
-                error = describe(file.string(), fault);
-                ok = false;
-            }
-            scene.destroyImmediately(holder);
-            scene.endBulkCreate();
-            return ok ? std::shared_ptr<const void>(asset) : nullptr;
+            return readTemplateText(engine, name, file, text, error);
         });
 }
 

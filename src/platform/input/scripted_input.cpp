@@ -1,8 +1,10 @@
 #include "platform/input/scripted_input.h"
 
 #include <charconv>
-#include <fstream>
+#include <cmath>
 #include <sstream>
+
+#include "platform/core/data_file.h"
 
 namespace tt {
 
@@ -16,10 +18,11 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
+// "nan" and "inf" read as numbers, but no input is ever either.
 bool parseFloat(const std::string& s, float& out) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 bool parseFrame(const std::string& s, unsigned long long& out) {
@@ -113,6 +116,8 @@ InputParseResult parseInputScript(const std::string& text, const std::string& fi
         InputEvent event;
         if (!parseFrame(words[0], event.frame) || event.frame == 0)
             return fail("a line starts with a frame number (1 or more)");
+        if (event.frame > kMaxInputFrame)
+            return fail("frame " + words[0] + " lies past frame " + std::to_string(kMaxInputFrame));
         if (event.frame < lastFrame) return fail("frame numbers must not go down");
         if (words.size() < 2) return fail("a frame number needs an event");
         if (auto fault = parseEvent(words, event); !fault.empty()) return fail(fault);
@@ -127,11 +132,9 @@ InputParseResult parseInputScript(const std::string& text, const std::string& fi
 }
 
 InputParseResult loadInputScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {false, file.string() + ": cannot be read", {}};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str(), file.string());
+    std::string text;
+    if (std::string fault = readDataFile(file, text); !fault.empty()) return {false, file.string() + ": " + fault, {}};
+    return parseInputScript(text, file.string());
 }
 
 std::string formatInputEvent(const InputEvent& e) {

@@ -21,6 +21,10 @@ struct InputEvent {
     Vec3 vector{0.0f};
 };
 
+// About 19 days of game: a later frame would never come, and counts near the top of the range
+// would overflow what is added to them.
+inline constexpr unsigned long long kMaxInputFrame = 100000000ull;
+
 struct InputScript {
     std::vector<InputEvent> events;  // in frame order
     std::optional<unsigned long long> endFrame;

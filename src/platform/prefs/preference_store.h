@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_codec.h"
+#include "platform/prefs/prefs_files.h"
 
 #include <filesystem>
 #include <string>
@@ -26,9 +27,15 @@ public:
     bool hasKey(const std::string& key) const;
     void deleteAll();
     // Atomic replace; false (and one log line naming the file and the OS error) on failure, memory kept.
+    // A later save tries again. Saves are refused while another game holds the file's lock.
     bool save();
     // Whether the values differ from what the file held when it was read or last saved.
     bool hasUnsavedChanges() const;
+    // Why saves are refused for this whole run (another game holds the lock, the path is a folder ...);
+    // empty when they are not.
+    const std::string& savesRefused() const { return refused_; }
+    // Lines for the player, one for each kind of failure this run, each handed out once.
+    std::vector<std::string> takeSaveNotices();
     const std::filesystem::path& file() const;
     std::vector<std::string> keys() const;  // sorted
     std::string toJson() const;             // the same text save() writes
@@ -36,11 +43,17 @@ public:
 private:
     void load();
     void set(const std::string& key, prefs::PrefValue value);
+    bool takeLock();
+    void notice(const std::string& kind, const std::string& reason);
 
     std::filesystem::path file_;
     Log* log_;
     prefs::PrefMap values_;
     std::string savedText_;  // the values as the file has them, encoded
+    prefs::FileLock lock_;
+    std::string refused_;
+    std::vector<std::string> noticedKinds_;
+    std::vector<std::string> notices_;
 };
 
 } // namespace tt

@@ -1,5 +1,7 @@
 #include "platform/prefs/prefs_codec.h"
 
+#include "platform/core/data_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <bit>
@@ -16,6 +18,10 @@ namespace tt::prefs {
 namespace {
 
 using nlohmann::json;
+
+// The format itself nests three deep; a little room is left for a value of the wrong shape, so that it is
+// reported as that rather than as nesting.
+constexpr int kMaxPrefsDepth = 16;
 
 std::string jsonQuoted(const std::string& key) { return json(key).dump(); }
 
@@ -53,7 +59,7 @@ std::string withoutExceptionTag(const char* what) {
 }
 
 // The last of two equal keys would silently win in the parsed object, so duplicates are caught while parsing.
-json parseRejectingDuplicates(std::string_view text, std::string& duplicate) {
+json parseRejectingDuplicates(std::string_view text, std::optional<std::string>& duplicate) {
     std::vector<std::set<std::string>> openObjects;
     auto watch = [&](int, json::parse_event_t event, json& parsed) {
         if (event == json::parse_event_t::object_start) {
@@ -62,7 +68,7 @@ json parseRejectingDuplicates(std::string_view text, std::string& duplicate) {
             openObjects.pop_back();
         } else if (event == json::parse_event_t::key && !openObjects.empty()) {
             const auto& key = parsed.get_ref<const std::string&>();
-            if (!openObjects.back().insert(key).second && duplicate.empty()) duplicate = key;
+            if (!openObjects.back().insert(key).second && !duplicate) duplicate = key;
         }
         return true;
     };
@@ -145,16 +151,23 @@ std::optional<float> toFloat(double number) {
 
 DecodeResult decodePrefs(std::string_view text) {
     DecodeResult result;
+    // The JSON reader stops at a NUL byte, so whatever follows one would pass unseen.
+    if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+        result.fault = "a NUL byte at byte " + std::to_string(nul + 1);
+        return result;
+    }
+    // Deep nesting would run the checks below, which print what they found, out of stack.
+    if (result.fault = jsonNestingFault(text, kMaxPrefsDepth); !result.fault.empty()) return result;
     json doc;
-    std::string duplicate;
+    std::optional<std::string> duplicate;
     try {
         doc = parseRejectingDuplicates(text, duplicate);
     } catch (const json::exception& error) {
         result.fault = withoutExceptionTag(error.what());
         return result;
     }
-    if (!duplicate.empty()) {
-        result.fault = "duplicate key " + jsonQuoted(duplicate);
+    if (duplicate) {
+        result.fault = "duplicate key " + jsonQuoted(*duplicate);
         return result;
     }
     result.fault = checkTopLevel(doc);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/asset_library.h"
+#include "platform/core/data_file.h"
 
 namespace tt {
 
@@ -95,16 +96,13 @@ void registerMaterialAssetKind(AssetLibrary& library) {
     library.registerKind(
         "material", [](AssetLibrary& lib, const std::string& name, std::string& error) -> std::shared_ptr<const void> {
             const auto file = lib.root() / "materials" / (name + ".json");
-            std::ifstream in(file);
-            if (!in) {
+            if (!std::filesystem::exists(file)) {
                 error = "no material '" + name + "' (" + file.string() + ")";
                 return nullptr;
             }
             json doc;
-            try {
-                doc = json::parse(in);
-            } catch (const json::parse_error& e) {
-                error = file.string() + ": not valid JSON: " + e.what();
+            if (std::string fault = readDataJson(file, doc); !fault.empty()) {
+                error = file.string() + ": " + fault;
                 return nullptr;
             }
             std::string fault;

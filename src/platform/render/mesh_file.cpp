@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/asset_library.h"
+#include "platform/core/data_file.h"
 #include "platform/render/mesh_combine.h"
 #include "platform/render/mesh_recipes.h"
 #include "platform/render/recipe_json.h"
@@ -146,12 +147,9 @@ void registerMeshAssetKind(AssetLibrary& library) {
                 error = "no mesh '" + name + "' (" + file.string() + ") and no shape of that name";
                 return nullptr;
             }
-            std::ifstream in(file);
             json doc;
-            try {
-                doc = json::parse(in);
-            } catch (const json::parse_error& e) {
-                error = file.string() + ": not valid JSON: " + e.what();
+            if (std::string fault = readDataJson(file, doc); !fault.empty()) {
+                error = file.string() + ": " + fault;
                 return nullptr;
             }
             std::string fault;

@@ -6,6 +6,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_input.h"
+#include "platform/ui/save_notice.h"
 #include "platform/ui/screen_elements.h"
 
 namespace tt {
@@ -22,6 +23,7 @@ void registerUiTypes(TypeRegistry& registry) {
 
 void installUiSystems(Engine& engine) {
     if (!engine.system<CanvasInputSystem>()) engine.addSystem(std::make_unique<CanvasInputSystem>());
+    if (!engine.system<SaveNoticeSystem>()) engine.addSystem(std::make_unique<SaveNoticeSystem>());
 }
 
 } // namespace tt

@@ -10,18 +10,49 @@ namespace {
 
 struct BadSceneCase {
     const char* name;
-    const char* text;
+    std::string text;
     const char* where;  // expected JSON location in the message
     const char* what;   // expected words in the message
 };
 
 class BadSceneFiles : public ::testing::TestWithParam<BadSceneCase> {};
 
+// `depth` nodes, each the only child of the one before.
+std::string nestedChildren(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+// Templates that break the limits: "fan6" instantiates "fan5" ten times, and so on down to one
+// node, a million in all; "chain0" holds "chain1" ... down to "chain29"; "deep" nests its nodes.
+void writeHostileTemplates(const test::TempDir& assets) {
+    assets.write("templates/fan0.json", R"({"root": {"name": "leaf"}})");
+    for (int level = 1; level <= 6; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i)
+            children += std::string(i ? ", " : "") + "{\"template\": \"fan" + std::to_string(level - 1) + "\"}";
+        assets.write("templates/fan" + std::to_string(level) + ".json",
+                     R"({"root": {"name": "fan", "children": [)" + children + "]}}");
+    }
+    for (int i = 0; i < 30; ++i)
+        assets.write("templates/chain" + std::to_string(i) + ".json",
+                     i == 29 ? std::string(R"({"root": {}})")
+                             : "{\"root\": {\"children\": [{\"template\": \"chain" + std::to_string(i + 1) + "\"}]}}");
+    assets.write("templates/deep.json", "{\"root\": " + nestedChildren(4450) + "}");
+}
+
 TEST_P(BadSceneFiles, AreRefusedWithFilePlaceAndFault) {
     test::TempDir assets;
     assets.write("templates/good.json", R"({"root": {"name": "Good"}})");
     assets.write("templates/broken.json", R"({"root": {"name": "B", "components": [{"type": "Nope"}]}})");
-    const auto file = assets.write(std::string("scenes/") + GetParam().name + ".json", GetParam().text);
+    writeHostileTemplates(assets);
+    const std::string scene = std::string("scenes/") + GetParam().name + ".json";
+    // No text: a folder where the scene file should be.
+    const auto file = GetParam().text.empty() ? assets.path() / scene : assets.write(scene, GetParam().text);
+    if (GetParam().text.empty()) std::filesystem::create_directories(file);
     test::EngineFixture fx(assets.path());
     ASSERT_TRUE(fx.engine->loadSceneNow(
         assets.write("scenes/before.json", R"({"nodes": [{"name": "Before"}]})").string()));
@@ -39,6 +70,7 @@ TEST_P(BadSceneFiles, AreRefusedWithFilePlaceAndFault) {
 
 const BadSceneCase kBadScenes[] = {
     {"not_json", R"({"nodes": [)", "not valid JSON", "parse"},
+    {"folder", "", "is a folder", "not a file"},
     {"no_nodes", R"({"things": []})", "/things", "unknown key"},
     {"unknown_type", R"({"nodes": [{"name": "a", "components": [{"type": "Teleporter"}]}]})",
      "/nodes/0/components/0/type", "unknown component type 'Teleporter'"},
@@ -55,6 +87,16 @@ const BadSceneCase kBadScenes[] = {
     {"bad_override_path",
      R"({"nodes": [{"template": "good", "overrides": [{"node": "Missing", "type": "DemoSpinner", "fields": {}}]}]})",
      "/nodes/0/overrides/0/node", "no node 'Missing'"},
+    {"deep_nesting", "{\"nodes\": [" + nestedChildren(4450) + "]}", "not usable JSON", "nested more than 200 deep"},
+    {"deep_template", R"({"nodes": [{"template": "deep"}]})", "deep.json", "nested more than 200 deep"},
+    {"fanning_template", R"({"nodes": [{"template": "fan6"}]})", "fan6.json", "more than 100000 nodes"},
+    {"template_chain", R"({"nodes": [{"template": "chain0"}]})", "/nodes/0/template", "16 deep"},
+    {"number_past_float", R"({"nodes": [{"name": "a", "position": [0, 1e39, 0]}]})", "/nodes/0/position",
+     "outside the float range"},
+    {"field_past_float",
+     R"({"nodes": [{"name": "a", "components": [{"type": "DemoSpinner", "degreesPerSecond": -1e39}]}]})",
+     "/nodes/0/components/0/degreesPerSecond", "outside the float range"},
+    {"zero_scale", R"({"nodes": [{"name": "a", "scale": [1, 0, 1]}]})", "/nodes/0/scale", "a scale of 0"},
     {"deep_child_fault",
      R"({"nodes": [{"name": "a", "children": [{"name": "b", "children": [{"name": "c", "active": 1}]}]}]})",
      "/nodes/0/children/0/children/0/active", "expects true or false"},

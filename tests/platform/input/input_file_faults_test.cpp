@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/input/scripted_input.h"
 #include "support/engine_fixture.h"
@@ -31,6 +32,12 @@ const Fault kFaults[] = {
     {"# warm-up\n\n1.5 key up down\n", 3, "frame number"},
     {"# warm-up\n\n-3 key up down\n", 3, "frame number"},
     {"1 key up down\n2 key up up\n# later\n2 key left down\n1 key left up\n", 5, "must not go down"},
+    // Numbers that read as numbers but are none.
+    {"# warm-up\n\n1 lean nan\n", 3, "from -1 to 1"},
+    {"# warm-up\n\n1 lean -nan\n", 3, "from -1 to 1"},
+    {"# warm-up\n\n1 accel 0 inf 0\n", 3, "are numbers"},
+    {"# warm-up\n\n1 touch 0 began nan 1\n", 3, "two numbers"},
+    {"# warm-up\n\n18446744073709551615 end\n", 3, "lies past frame"},
 };
 
 TEST(InputFileFaults, EachNamesTheFileTheLineAndTheFault) {
@@ -42,12 +49,23 @@ TEST(InputFileFaults, EachNamesTheFileTheLineAndTheFault) {
     }
 }
 
-TEST(InputFileFaults, AMissingFileIsNamed) {
+TEST(InputFileFaults, APathThatIsNoFileIsNamedAndNeverWaitedOn) {
     test::TempDir dir;
-    const auto file = dir.path() / "gone.txt";
-    const auto r = loadInputScript(file);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, file.string() + ": cannot be read");
+    const auto pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::filesystem::path file;
+        const char* what;
+    } cases[] = {
+        {dir.path() / "gone.txt", "cannot be read: No such file"},
+        {dir.path(), "is a folder"},
+        {pipe, "is a pipe"},  // opening it would wait for a writer for ever
+    };
+    for (const auto& c : cases) {
+        const auto r = loadInputScript(c.file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message.rfind(c.file.string() + ": " + c.what, 0), 0u) << r.message;
+    }
 }
 
 }  // namespace

@@ -206,23 +206,30 @@ TEST_F(PreferenceStoreTest, SaveAndReloadKeepEveryValueExactly) {
     }
     const std::vector<std::string> oddKeys = {"", "quote\"back\\slash", "tab\tnew\nline", "\x01", "Grüße ✓"};
 
-    PreferenceStore store(file, log);
-    for (std::size_t i = 0; i < floats.size(); ++i) store.setFloat(numbered("f", i), floats[i]);
-    for (std::size_t i = 0; i < ints.size(); ++i) store.setInt(numbered("i", i), ints[i]);
-    for (std::size_t i = 0; i < oddKeys.size(); ++i) store.setInt(oddKeys[i], static_cast<int>(i));
-    ASSERT_TRUE(store.save());
-    EXPECT_EQ(readText(file), store.toJson());
+    std::vector<std::string> savedKeys;
+    std::string savedJson;
+    {
+        // Gone before the reload, as a game is before the next one starts (it would hold the lock).
+        PreferenceStore store(file, log);
+        for (std::size_t i = 0; i < floats.size(); ++i) store.setFloat(numbered("f", i), floats[i]);
+        for (std::size_t i = 0; i < ints.size(); ++i) store.setInt(numbered("i", i), ints[i]);
+        for (std::size_t i = 0; i < oddKeys.size(); ++i) store.setInt(oddKeys[i], static_cast<int>(i));
+        ASSERT_TRUE(store.save());
+        savedKeys = store.keys();
+        savedJson = store.toJson();
+    }
+    EXPECT_EQ(readText(file), savedJson);
 
     PreferenceStore reloaded(file, log);
     ASSERT_TRUE(log.history().empty()) << log.history().front();
-    EXPECT_EQ(reloaded.keys(), store.keys());
+    EXPECT_EQ(reloaded.keys(), savedKeys);
     for (std::size_t i = 0; i < floats.size(); ++i) {
         float back = reloaded.getFloat(numbered("f", i), NAN);
         EXPECT_TRUE(sameBits(back, floats[i])) << std::hexfloat << floats[i] << " came back as " << back;
     }
     for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(reloaded.getInt(numbered("i", i), 99), ints[i]);
     for (std::size_t i = 0; i < oddKeys.size(); ++i) EXPECT_EQ(reloaded.getInt(oddKeys[i], 99), static_cast<int>(i));
-    EXPECT_EQ(reloaded.toJson(), store.toJson());
+    EXPECT_EQ(reloaded.toJson(), savedJson);
 }
 
 TEST_F(PreferenceStoreTest, MissingFileAndFolderAreAFreshInstall) {
@@ -297,7 +304,11 @@ const BrokenFile brokenFiles[] = {
     {"TrailingComma", R"({"format": 1, "ints": {"Music": 1,}})", "parse error at line 1, column 35"},
     {"CutShort", R"({"format": 1, "ints": {"Music": 1)", "parse error"},
     {"NotUtf8", "{\"format\": 1, \"ints\": {\"M\xff\": 1}}", "ill-formed UTF-8"},
-    {"BinaryJunk", std::string("\0\x89PNG", 5), "parse error"},
+    {"BinaryJunk", std::string("\0\x89PNG", 5), "a NUL byte at byte 1"},
+    {"TextAfterNul", std::string("{\"format\": 1}\0{\"junk\"", 22), "a NUL byte at byte 14"},
+    {"DeepNesting", std::string(75000, '[') + std::string(75000, ']'), "nested more than 16 deep"},
+    {"DeepValue", "{\"format\": 1, \"ints\": {\"K\": " + std::string(5000, '[') + std::string(5000, ']') + "}}",
+     "nested more than 16 deep"},
     {"TopLevelArray", R"([{"format": 1}])", "top level is array"},
     {"TopLevelNumber", "1", "top level is number"},
     {"NoFormat", R"({"ints": {"Music": 1}})", "no \"format\""},
@@ -319,21 +330,11 @@ const BrokenFile brokenFiles[] = {
     {"FloatBeyondDouble", R"({"format": 1, "floats": {"Tilt": 1e400}})", "1e400"},
     {"KeyInBothMaps", R"({"format": 1, "ints": {"K": 1}, "floats": {"K": 1.0}})", "\"K\" is in both"},
     {"DuplicateKey", R"({"format": 1, "ints": {"K": 1, "K": 2}})", "duplicate key \"K\""},
+    {"DuplicateEmptyKey", R"({"format": 1, "ints": {"": 1, "": 2}})", "duplicate key \"\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFileTest, ::testing::ValuesIn(brokenFiles),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsKeptAsideToo) {
-    fs::create_directory(file);
-    PreferenceStore store(file, log);
-    EXPECT_TRUE(store.keys().empty());
-    ASSERT_EQ(log.history().size(), 1u);
-    EXPECT_THAT(log.history()[0], HasSubstr(file.string()));
-    EXPECT_THAT(log.history()[0], HasSubstr("Is a directory"));
-    EXPECT_EQ(filesContaining(dir.path(), "prefs.json.broken-").size(), 1u);
-    EXPECT_TRUE(store.save());
-}
 
 TEST_F(PreferenceStoreTest, EachBrokenFileKeepsItsOwnAsideCopy) {
     for (const char* text : {"first", "second", "third"}) {
