@@ -15,6 +15,7 @@
 #include "platform/null/null_services.h"
 #include "platform/platform_types.h"
 #include "platform/prefs/preference_store.h"
+#include "runner/frame_pacer.h"
 #include "runner/frame_timing.h"
 
 #ifndef TT_ASSET_DIR
@@ -100,6 +101,9 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
     // headless run, and the ride comes out the same.
     const bool scripted = !o.inputs.empty() || !o.record.empty();
     const bool realClock = windowed && !timing && !scripted;
+    // A timedemo draws as fast as it can; every other windowed run is held to the display's rate.
+    std::optional<FramePacer> pacer;
+    if (windowed && !timing) pacer.emplace(device && device->refreshHz ? device->refreshHz() : 0.0);
     while (true) {
         double delta = fixedDelta;
         double now = simulated + fixedDelta;
@@ -112,6 +116,7 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
         }
         simulated += delta;
         engine.runFrame(delta, now);
+        if (pacer) pacer->waitAfterFrame();
         if (timing) timing->frameDone();
         if (o.reportEvery && engine.time().frameCount() % o.reportEvery == 0)
             out << buildRunReport(engine).dump() << std::endl;

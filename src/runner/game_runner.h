@@ -20,6 +20,8 @@ struct DeviceHooks {
     std::function<bool(Engine&, const RunOptions&, std::string& error)> install;
     // True while the window is minimised: the game does not advance.
     std::function<bool()> suspended;
+    // The display's refresh rate in Hz, 0 when it does not say; windowed frames are held to it.
+    std::function<double()> refreshHz;
 };
 
 int runGame(int argc, char** argv, const DeviceHooks* device = nullptr);
