@@ -12,7 +12,7 @@ bool parseCount(const std::string& s, unsigned long long& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool parseSeconds(const std::string& s, double& out) {
+bool parsePositive(const std::string& s, double& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out) && out > 0.0;
 }
@@ -33,6 +33,7 @@ std::string usageText() {
            "  --screenshot FILE    save the last rendered frame as PNG\n"
            "  --timedemo           play --inputs as fast as the renderer goes and print frame times\n"
            "  --seed N             seed of the game's random numbers\n"
+           "  --render-scale S     draw the 3D picture at S (0.25 to 1) of the window's size, not chosen by frame time\n"
            "  --help               this text\n";
 }
 
@@ -67,12 +68,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !parseSeconds(v, s)) return fail("--seconds needs a number of seconds above 0");
+            if (!value(v) || !parsePositive(v, s)) return fail("--seconds needs a number of seconds above 0");
             o.seconds = s;
         } else if (a == "--report-every") {
             unsigned long long n = 0;
             if (!value(v) || !parseCount(v, n) || n == 0) return fail("--report-every needs a whole number above 0");
             o.reportEvery = n;
+        } else if (a == "--render-scale") {
+            double s = 0;
+            if (!value(v) || !parsePositive(v, s) || s < 0.25 || s > 1.0) return fail("--render-scale needs a number from 0.25 to 1");
+            o.renderScale = static_cast<float>(s);
         } else if (a == "--seed") {
             unsigned long long n = 0;
             if (!value(v) || !parseCount(v, n) || n > 0xffffffffull) return fail("--seed needs a whole number");

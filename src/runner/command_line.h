@@ -18,6 +18,7 @@ struct RunOptions {
     std::string screenshot;
     bool timedemo = false;
     std::optional<unsigned> seed;
+    std::optional<float> renderScale;  // fixed 3D render scale; otherwise chosen by frame time
     bool help = false;
 };
 

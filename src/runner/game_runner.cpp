@@ -15,6 +15,7 @@
 #include "platform/platform_types.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs_files.h"
+#include "runner/frame_pacer.h"
 #include "runner/frame_timing.h"
 
 #ifndef TT_ASSET_DIR
@@ -122,6 +123,9 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
     // headless run, and the ride comes out the same.
     const bool scripted = !o.inputs.empty() || !o.record.empty();
     const bool realClock = windowed && !timing && !scripted;
+    // A timedemo draws as fast as it can; every other windowed run is held to the display's rate.
+    std::optional<FramePacer> pacer;
+    if (windowed && !timing) pacer.emplace(device && device->refreshHz ? device->refreshHz() : 0.0);
     while (true) {
         double delta = fixedDelta;
         double now = simulated + fixedDelta;
@@ -134,6 +138,7 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
         }
         simulated += delta;
         engine.runFrame(delta, now);
+        if (pacer) pacer->waitAfterFrame();
         if (timing) timing->frameDone();
         if (o.reportEvery && engine.time().frameCount() % o.reportEvery == 0)
             out << reportText(buildRunReport(engine), -1) << std::endl;
@@ -163,6 +168,7 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
         DeviceRequest request;
         request.vsync = !o.timedemo;
         request.keepFrame = !o.screenshot.empty();
+        request.renderScale = o.renderScale;
         if (device && device->install && device->install(*engine, request, why)) windowed = true;
         else err << "tideline: no window (" << why << "); running headless\n";
     }

@@ -16,7 +16,8 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "0"}, {"--frames", "ten"}, {"--seconds", "-1"}, {"--level"},
         {"--level", "--headless"}, {"--bogus"}, {"--report-every", "x"}, {"--timedemo"},
-        {"--seed", "99999999999"}};
+        {"--seed", "99999999999"}, {"--render-scale", "0.1"}, {"--render-scale", "2"}, {"--render-scale", "nan"},
+        {"--render-scale"}};
     for (const auto& args : bad) {
         auto r = parseCommandLine(args);
         EXPECT_FALSE(r.ok) << args[0];
@@ -26,13 +27,16 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
 
 TEST(CommandLine, GoodArgumentsAreRead) {
     auto r = parseCommandLine({"--headless", "--level", "level0Training0", "--frames", "120", "--report",
-                               "--inputs", "run.txt", "--report-every", "10", "--prefs", "/tmp/p.json"});
+                               "--inputs", "run.txt", "--report-every", "10", "--prefs", "/tmp/p.json",
+                               "--render-scale", "0.5"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.level, "level0Training0");
     EXPECT_EQ(*r.options.frames, 120u);
     EXPECT_EQ(r.options.reportEvery, 10u);
     EXPECT_EQ(r.options.inputs, "run.txt");
+    EXPECT_FLOAT_EQ(*r.options.renderScale, 0.5f);
+    EXPECT_FALSE(parseCommandLine({}).options.renderScale);
 }
 
 TEST(WebPages, OnlyHttpHttpsAndFileAddressesAreOpened) {

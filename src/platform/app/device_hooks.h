@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tt {
@@ -10,6 +11,7 @@ class Engine;
 struct DeviceRequest {
     bool vsync = true;       // off for a timedemo, which draws as fast as it can
     bool keepFrame = false;  // keep each frame readable, for a screenshot
+    std::optional<float> renderScale;  // a fixed 3D picture scale; unset lets frame time choose
 };
 
 // What the windowed build adds: a window with its renderer, audio, GUI and input. Without it
@@ -19,6 +21,8 @@ struct DeviceHooks {
     std::function<bool(Engine&, const DeviceRequest&, std::string& error)> install;
     // True while the window is minimised: the game does not advance.
     std::function<bool()> suspended;
+    // The display's refresh rate in Hz, 0 when it does not say; windowed frames are held to it.
+    std::function<double()> refreshHz;
 };
 
 } // namespace tt

@@ -52,6 +52,8 @@ public:
     ImmediateGui& gui() { return *gui_; }
     AdvertService& adverts() { return *adverts_; }
     Renderer& renderer() { return *renderer_; }
+    // Whether pictures need their pixels: not where the renderer shows nothing (headless).
+    bool drawsPixels() const { return !renderer_ || renderer_->drawsPixels(); }
     AudioOutput& audio() { return *audio_; }
     const EngineConfig& config() const { return config_; }
 

@@ -11,6 +11,7 @@
 
 namespace tt {
 
+class Behaviour;
 class Component;
 class Scene;
 
@@ -117,6 +118,8 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The behaviours among the components, in the same order; the scene keeps the list.
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
     bool destroyRequested() const { return destroyRequested_; }
     bool survivesSceneLoad() const { return survivesLoad_; }
@@ -147,6 +150,7 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Behaviour*> behaviours_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};

@@ -88,12 +88,17 @@ void Scene::markSurvivesLoad(Node* node) {
 }
 
 void Scene::componentAttached(Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        behaviours_.push_back(b);
+        component.node().behaviours_.push_back(b);
+    }
     componentBecameLive(component);
 }
 
 void Scene::componentLeaving(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        auto& own = component.node().behaviours_;
+        own.erase(std::remove(own.begin(), own.end(), b), own.end());
         auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
         if (it != behaviours_.end()) {
             *it = nullptr;

@@ -27,6 +27,8 @@ public:
     // alpha: how far the frame lies between the last two physics steps, for interpolation.
     virtual void render(Scene& scene, float alpha) = 0;
     virtual bool saveScreenshot(const std::string& /*pngPath*/) { return false; }
+    // False for a renderer that shows nothing: pictures then load without their pixels.
+    virtual bool drawsPixels() const { return true; }
 };
 
 class AudioOutput {

@@ -1,6 +1,8 @@
 #include "platform/device/device_hooks.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <memory>
 
@@ -49,10 +51,10 @@ shaders::Shading shading(bool software) {
     return software ? shaders::Shading::Lean : shaders::Shading::Full;
 }
 
-// The share of the window's pixels the 3D picture is drawn at, for a GPU short of fill rate:
-// TIDELINE_RENDER_SCALE (0.25 to 1); all of them otherwise.
+// A fixed share of the window's size for the 3D picture: TIDELINE_RENDER_SCALE (0.25 to 1), like
+// --render-scale; 0 (chosen by frame time) otherwise.
 float renderScale() {
-    const float fallback = 1.0f;
+    const float fallback = 0.0f;
     const char* wish = std::getenv("TIDELINE_RENDER_SCALE");
     if (!wish || !*wish) return fallback;
     char* end = nullptr;
@@ -60,8 +62,28 @@ float renderScale() {
     return (*end == '\0' && scale >= 0.25f && scale <= 1.0f) ? scale : fallback;
 }
 
+// TIDELINE_WINDOW=WxH opens the window at that size, for benchmarks at a given resolution.
+void windowSize(WindowOptions& options) {
+    const char* wish = std::getenv("TIDELINE_WINDOW");
+    int width = 0, height = 0;
+    char tail = 0;
+    if (wish && std::sscanf(wish, "%dx%d%c", &width, &height, &tail) == 2 && width >= 64 && height >= 64 &&
+        width <= 16384 && height <= 16384) {
+        options.width = width;
+        options.height = height;
+    }
+}
+
+// The user's cache folder for what the game can make again but would rather not at every start.
+std::filesystem::path cacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tideline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "tideline";
+    return {};
+}
+
 bool installDevices(DeviceState& state, Engine& engine, const DeviceRequest& request, std::string& error) {
     WindowOptions windowOptions;
+    windowSize(windowOptions);
     windowOptions.vsync = request.vsync;
     state.window = SdlWindow::open(windowOptions, error);
     if (!state.window) return false;
@@ -78,11 +100,15 @@ bool installDevices(DeviceState& state, Engine& engine, const DeviceRequest& req
     settings.samples = multisampling(software);
     settings.shading = shading(software);
     settings.keepFrame = request.keepFrame;
+    // A software rasteriser pays for every shadow texel it clears and fills.
+    settings.shadowMapSize = software ? 1024 : 2048;
+    if (const auto cache = cacheFolder(); !cache.empty()) settings.fontCache = cache / "font-atlas.bin";
     if (!renderer->init(engine.config().assetRoot, settings, error)) {
         state.window.reset();
         return false;
     }
-    renderer->setRenderScale(renderScale());
+    if (request.renderScale) renderer->fixRenderScale(*request.renderScale);
+    else if (const float scale = renderScale(); scale > 0.0f) renderer->fixRenderScale(scale);
     auto gui = std::make_unique<ImGuiService>(window);
     std::string guiError;
     if (gui->init(guiError)) {
@@ -126,6 +152,7 @@ DeviceHooks makeDeviceHooks() {
         return installDevices(*state, engine, request, error);
     };
     hooks.suspended = [state] { return state->window && state->window->minimised(); };
+    hooks.refreshHz = [state] { return state->window ? state->window->refreshHz() : 0.0; };
     return hooks;
 }
 

@@ -8,6 +8,7 @@ class Engine;
 class NullRenderer : public Renderer {
 public:
     void render(Scene&, float) override { ++frames_; }
+    bool drawsPixels() const override { return false; }
     int frames() const { return frames_; }
 
 private:

@@ -24,6 +24,18 @@ btVector3 velocityAt(const ColliderState* c, const btVector3& point) {
     return b->preLinear + b->preAngular.cross(point - b->preCenter);
 }
 
+template <class Kind>
+Behaviour::ContactHook hookOf(Kind kind) {
+    switch (kind) {
+    case Kind::TriggerEnter: return Behaviour::kTriggerEnter;
+    case Kind::TriggerExit: return Behaviour::kTriggerExit;
+    case Kind::CollisionEnter: return Behaviour::kCollisionEnter;
+    case Kind::CollisionStay: return Behaviour::kCollisionStay;
+    case Kind::CollisionExit: return Behaviour::kCollisionExit;
+    }
+    return Behaviour::kCollisionStay;
+}
+
 bool before(const ColliderState* x0, const ColliderState* y0, const ColliderState* x1, const ColliderState* y1) {
     return x0->serial != x1->serial ? x0->serial < x1->serial : y0->serial < y1->serial;
 }
@@ -159,12 +171,16 @@ void ContactTracker::callNode(Node& node, const Event& e, bool sideA) {
     const Ref<Collider>& otherRef = sideA ? e.b : e.a;
     const Ref<Collider>& selfRef = sideA ? e.a : e.b;
     const float sign = sideA ? 1.0f : -1.0f;
-    const std::size_t count = node.components().size();
-    for (std::size_t i = 0; i < count && i < node.components().size(); ++i) {
+    const Behaviour::ContactHook hook = hookOf(e.kind);
+    const auto& behaviours = node.behaviours();
+    const std::size_t count = behaviours.size();
+    for (std::size_t i = 0; i < count && alive && i < behaviours.size(); ++i) {
+        if (!alive) return;
+        Behaviour* behaviour = behaviours[i];
+        if (!behaviour->hears(hook)) continue;
         Collider* other = otherRef.get();
-        if (!alive || !other || !selfRef) return;
-        auto* behaviour = dynamic_cast<Behaviour*>(node.components()[i].get());
-        if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
+        if (!other || !selfRef) return;
+        if (!behaviour->isActiveAndEnabled()) continue;
         switch (e.kind) {
         case Kind::TriggerEnter: behaviour->onTriggerEnter(*other); break;
         case Kind::TriggerExit: behaviour->onTriggerExit(*other); break;

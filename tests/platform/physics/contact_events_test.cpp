@@ -240,3 +240,33 @@ TEST_F(ContactEvents, CallbacksMayDestroyReshapeAndAddWhileNoticesAreDelivered) 
 
 } // namespace
 } // namespace tt::physics_test
+
+namespace tt::physics_test {
+namespace {
+
+// Hears only the start of a contact.
+class EnterOnly : public Behaviour {
+    TT_COMPONENT(EnterOnly)
+public:
+    int enters = 0;
+    void onCollisionEnter(const Collision&) override { ++enters; }
+};
+
+TEST_F(ContactEvents, ABehaviourWithoutAHookIsLeftOutOfThatKindOnlyAndOthersStillHearIt) {
+    ground();
+    Node* box = node("box", Vec3(0, 0.3f, 0));
+    body(box, 1.0f);
+    box->add<BoxCollider>()->setSize(Vec3(0.5f));
+    auto* enterOnly = box->add<EnterOnly>();
+    auto* log = box->add<ContactLog>();  // after it: a skipped behaviour must not stop the walk
+    step(40);
+    EXPECT_EQ(enterOnly->enters, 1);
+    EXPECT_EQ(log->count("enter:ground"), 1);
+    EXPECT_GT(log->count("stay:ground"), 20);
+    EXPECT_TRUE(enterOnly->hears(Behaviour::kCollisionEnter));
+    EXPECT_FALSE(enterOnly->hears(Behaviour::kCollisionStay));
+    EXPECT_TRUE(log->hears(Behaviour::kCollisionStay));
+}
+
+} // namespace
+} // namespace tt::physics_test

@@ -8,6 +8,19 @@ namespace tt {
 
 namespace {
 
+// FNV-1a over both fonts and the bake's settings: a cache baked from other fonts or settings is stale.
+std::uint64_t fontKey(const std::vector<unsigned char>& regular, const std::vector<unsigned char>& bold) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const unsigned char* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(regular.data(), regular.size());
+    mix(bold.data(), bold.size());
+    const int settings[] = {static_cast<int>(FontAtlas::kBakeSize), FontAtlas::kSpread, 1024};
+    mix(reinterpret_cast<const unsigned char*>(settings), sizeof(settings));
+    return h;
+}
+
 bool readFile(const std::string& path, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -18,10 +31,12 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out) {
 } // namespace
 
 FontAtlas::~FontAtlas() {
+    saveCache();  // glyphs first met while playing start ready next time
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool FontAtlas::load(const std::string& regularFile, const std::string& boldFile, std::string& error) {
+bool FontAtlas::load(const std::string& regularFile, const std::string& boldFile, std::string& error,
+                     const std::filesystem::path& cacheFile) {
     const std::string files[2] = {regularFile, boldFile};
     for (int i = 0; i < 2; ++i) {
         Face& f = faces_[i];
@@ -40,8 +55,12 @@ bool FontAtlas::load(const std::string& regularFile, const std::string& boldFile
         f.descent = static_cast<float>(descent) * f.scale;
         f.lineGap = static_cast<float>(gap) * f.scale;
     }
+    fontKey_ = fontKey(faces_[0].data, faces_[1].data);
+    cacheFile_ = cacheFile;
+    if (!cacheFile_.empty() && readCache()) return true;
     for (int face = 0; face < 2; ++face)
         for (std::uint32_t c = 32; c < 127; ++c) glyph(face, c);
+    saveCache();
     return true;
 }
 
@@ -79,9 +98,9 @@ Glyph FontAtlas::bake(int face, std::uint32_t codepoint) {
     g.uvMin = Vec2(static_cast<float>(penX_) / size, static_cast<float>(penY_ + h) / size);
     g.uvMax = Vec2(static_cast<float>(penX_ + w) / size, static_cast<float>(penY_) / size);
     g.drawn = true;
+    markRows(penY_, penY_ + h);
     penX_ += w + 1;
     rowHeight_ = std::max(rowHeight_, h);
-    dirty_ = true;
     return g;
 }
 
@@ -99,6 +118,11 @@ float FontAtlas::kerning(int face, std::uint32_t left, std::uint32_t right) cons
            f.scale;
 }
 
+void FontAtlas::markRows(int top, int bottom) {
+    dirtyTop_ = std::min(dirtyTop_, top);
+    dirtyBottom_ = std::max(dirtyBottom_, bottom);
+}
+
 GLuint FontAtlas::texture() {
     if (!texture_) {
         glGenTextures(1, &texture_);
@@ -107,12 +131,18 @@ GLuint FontAtlas::texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    if (dirty_) {
-        glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
-        dirty_ = false;
+        dirtyTop_ = kSize;
+        dirtyBottom_ = 0;
+    }
+    if (dirtyTop_ < dirtyBottom_) {
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop_, kSize, dirtyBottom_ - dirtyTop_, GL_RED, GL_UNSIGNED_BYTE,
+                        pixels_.data() + static_cast<std::size_t>(dirtyTop_) * kSize);
+        dirtyTop_ = kSize;
+        dirtyBottom_ = 0;
     }
     return texture_;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/services.h"
+#include "platform/render/render_scale.h"
 #include "platform/render/device/frame_targets.h"
 #include "platform/render/device/gpu_resources.h"
 #include "platform/render/device/scene_pass.h"
@@ -26,6 +27,8 @@ public:
         // Keep each frame in a picture of our own, which screenshots read. Without samples and
         // without it, frames go straight to the window: a software rasteriser saves a copy a frame.
         bool keepFrame = true;
+        int shadowMapSize = 2048;
+        std::filesystem::path fontCache;  // baked glyphs kept between starts; empty: none
     };
     bool init(const std::filesystem::path& assetRoot, const Settings& settings, std::string& error);
 
@@ -35,7 +38,9 @@ public:
     void setPoseHistory(const PoseHistory* poses) { poses_ = poses; }
     void setOverlay(std::function<void()> draw) { overlay_ = std::move(draw); }
     int samples() const { return targets_.samples(); }
-    void setRenderScale(float scale);
+    // Fixes the 3D picture's scale; without it the scale follows the frame time.
+    void fixRenderScale(float scale);
+    float renderScale() const { return scaleGovernor_.scale(); }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
 private:
@@ -47,8 +52,9 @@ private:
     // The 3D picture may be drawn smaller and stretched, on machines too slow to fill every pixel;
     // the HUD is always drawn at full size.
     FrameTargets sceneTargets_;
-    float renderScale_ = 1.0f;
+    RenderScaleGovernor scaleGovernor_;
     bool direct_ = false;
+    bool software_ = false;
     ScenePass scenePass_;
     UiPass uiPass_;
     std::uint64_t framesDrawn_ = 0;

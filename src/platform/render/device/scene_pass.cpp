@@ -49,12 +49,12 @@ bool mayShow(const Mat4& viewProjection, const Mat4& model, Vec3 lo, Vec3 hi) {
 
 } // namespace
 
-bool ScenePass::init(shaders::Shading shading, std::string& error) {
+bool ScenePass::init(shaders::Shading shading, int shadowMapSize, std::string& error) {
     if (!mesh_.build("mesh", shaders::meshVertex(), shaders::meshFragment(shading), error)) return false;
     if (!shadow_.build("shadow", shaders::shadowVertex(), shaders::shadowFragment(), error)) return false;
     if (!sky_.build("sky", shaders::skyVertex(), shaders::skyFragment(shading), error)) return false;
     glGenVertexArrays(1, &emptyVao_);
-    if (!shadowMap_.init(2048)) {
+    if (!shadowMap_.init(shadowMapSize)) {
         error = "the shadow map's framebuffer is incomplete";
         return false;
     }

@@ -21,7 +21,7 @@ struct GpuMesh;
 // meshes far to near.
 class ScenePass {
 public:
-    bool init(shaders::Shading shading, std::string& error);
+    bool init(shaders::Shading shading, int shadowMapSize, std::string& error);
     // False when the scene has no enabled camera (nothing is drawn).
     // Draws into `target` (a framebuffer of width x height).
     bool draw(Scene& scene, const PoseHistory* poses, float alpha, GLuint target, int width, int height, GpuResources& gpu);

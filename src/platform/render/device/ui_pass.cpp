@@ -34,8 +34,9 @@ Vec4 captionColour(Vec4 panel) {
 
 } // namespace
 
-bool UiPass::init(const std::filesystem::path& assetRoot, std::string& error) {
-    if (!atlas_.load(fontFile(assetRoot, "DejaVuSans.ttf"), fontFile(assetRoot, "DejaVuSans-Bold.ttf"), error)) return false;
+bool UiPass::init(const std::filesystem::path& assetRoot, const std::filesystem::path& fontCache, std::string& error) {
+    if (!atlas_.load(fontFile(assetRoot, "DejaVuSans.ttf"), fontFile(assetRoot, "DejaVuSans-Bold.ttf"), error, fontCache))
+        return false;
     return batch_.init(error);
 }
 

@@ -16,7 +16,8 @@ class GpuResources;
 class UiPass {
 public:
     // Fonts come from assetRoot/fonts/ when the game ships them, else from the system's DejaVu.
-    bool init(const std::filesystem::path& assetRoot, std::string& error);
+    // fontCache: where the baked glyphs are kept between starts (empty: baked every start).
+    bool init(const std::filesystem::path& assetRoot, const std::filesystem::path& fontCache, std::string& error);
     void draw(Scene& scene, int width, int height, GpuResources& gpu);
 
 private:

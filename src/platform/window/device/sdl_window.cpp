@@ -113,6 +113,13 @@ void SdlWindow::setVsync(bool on) {
     SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
+double SdlWindow::refreshHz() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    return mode.refresh_rate;
+}
+
 void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 } // namespace tt

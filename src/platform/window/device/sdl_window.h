@@ -49,6 +49,8 @@ public:
     void toggleFullscreen();
     void setVsync(bool on);
     void swap();
+    // The refresh rate of the display the window is on, 0 when the display does not say.
+    double refreshHz() const;
     SDL_Window* handle() const { return window_; }
 
 private:
