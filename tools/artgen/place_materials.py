@@ -47,9 +47,9 @@ YARD = {
     "yard_concrete": m([0.62, 0.62, 0.64], 0.8, 0.15, texture="concrete_slabs", tiling=[1, 1]),
     "yard_side": m([0.44, 0.44, 0.46], 0.85, 0.1, texture="concrete_slabs", tiling=[1, 1]),
     "yard_apron": m([0.50, 0.50, 0.52], 0.8, 0.12, texture="concrete_slabs", tiling=[8, 8]),
-    "tread_steel": m([0.80, 0.82, 0.86], 0.35, 1.0, texture="tread_plate", tiling=[2, 2]),
+    "tread_steel": m([0.90, 0.92, 0.96], 0.35, 1.0, texture="tread_plate", tiling=[2, 2]),
     "steel_beam": m([0.36, 0.38, 0.42], 0.45, 0.7, texture="brushed_metal", tiling=[1, 1]),
-    "steel_plank": m([0.78, 0.80, 0.84], 0.35, 1.0, texture="tread_plate", tiling=[0.5, 6]),
+    "steel_plank": m([0.98, 0.76, 0.20], 0.4, 0.8, texture="tread_plate", tiling=[0.5, 6]),  # painted: moving parts show at night
     "hazard": m([1.0, 1.0, 1.0], 0.5, 0.4, texture="hazard_stripes", tiling=[1, 1]),
     "shed_wall": m([0.56, 0.60, 0.64], 0.55, 0.5, texture="container_ribs", tiling=[6, 1]),
     "shed_roof": m([0.26, 0.27, 0.30], 0.6, 0.4, texture="container_ribs", tiling=[8, 1]),
