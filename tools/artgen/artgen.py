@@ -19,6 +19,8 @@ import bike_meshes  # noqa: E402
 import course_meshes  # noqa: E402
 import icons  # noqa: E402
 import materials  # noqa: E402
+import place_materials  # noqa: E402
+import place_textures  # noqa: E402
 import rider_meshes  # noqa: E402
 import showcase  # noqa: E402
 import textures  # noqa: E402
@@ -53,10 +55,18 @@ def write_meshes(only=None):
         print("mesh %-22s %7d bytes" % (name, size))
 
 
+def texture_makers():
+    return dict(list(textures.MAKERS.items()) + list(place_textures.MAKERS.items()) + list(icons.MAKERS.items()))
+
+
+def all_materials():
+    return dict(materials.MATERIALS, **place_materials.MATERIALS)
+
+
 def write_textures(only=None):
     out = ASSETS / "textures"
     out.mkdir(parents=True, exist_ok=True)
-    for name, make in list(textures.MAKERS.items()) + list(icons.MAKERS.items()):
+    for name, make in texture_makers().items():
         if only and name not in only:
             continue
         size = make(out / (name + ".png"))
@@ -66,11 +76,11 @@ def write_textures(only=None):
 def write_materials():
     out = ASSETS / "materials"
     out.mkdir(parents=True, exist_ok=True)
-    for name, doc in materials.MATERIALS.items():
+    for name, doc in all_materials().items():
         if "texture" in doc and not (ASSETS / "textures" / (doc["texture"] + ".png")).exists():
             raise SystemExit("artgen: material %s needs texture %s, which is not written yet" % (name, doc["texture"]))
         (out / (name + ".json")).write_text(json.dumps(doc) + "\n")
-    print("materials: %d" % len(materials.MATERIALS))
+    print("materials: %d" % len(all_materials()))
 
 
 def write_scene():
@@ -102,7 +112,7 @@ def check():
                 if not (ASSETS / "meshes" / (comp["mesh"] + ".json")).exists():
                     problems.append("missing mesh " + comp["mesh"])
     total = sum(p.stat().st_size for d in ("meshes", "textures") for p in (ASSETS / d).glob("*")
-                if p.stem in art.MESH_MATERIALS or p.stem in textures.MAKERS or p.stem in icons.MAKERS)
+                if p.stem in art.MESH_MATERIALS or p.stem in texture_makers())
     print("art size: %.2f MB" % (total / 1e6))
     for p in sorted(set(problems)):
         print("problem:", p)
@@ -149,7 +159,7 @@ def main(argv):
                 return 1
         elif part in mesh_makers():
             write_meshes({part})
-        elif part in textures.MAKERS or part in icons.MAKERS:
+        elif part in texture_makers():
             write_textures({part})
         else:
             print("artgen: unknown part '%s' (meshes, textures, icons, materials, scene, check, or a mesh or "

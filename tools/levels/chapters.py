@@ -11,8 +11,8 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import art  # noqa: E402
 import course as c  # noqa: E402
+import places  # noqa: E402
 from track import Track  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -315,17 +315,11 @@ def levels():
     return out
 
 
-def scenery(t, chapter):
-    """The beach round the course, under one terrain node at the origin."""
-    end = t.z
-    nodes = art.beach_scenery(t.name, -20.0, end + 20.0, 0.0, seed=chapter * 31 + len(t.nodes))
-    return {"name": "Terrain", "position": [0, 0, 0], "components": [{"type": "terrain"}], "children": nodes}
-
-
 def scene(t, chapter, timer, medals):
     gold, silver, bronze = medals
-    nodes = c.level_frame(0.0, 0.0, timer=timer, gold=gold, silver=silver, bronze=bronze)
-    return {"nodes": nodes + t.nodes + t.water_nodes() + [scenery(t, chapter)]}
+    frame = c.level_frame(0.0, 0.0, timer=timer, gold=gold, silver=silver, bronze=bronze)
+    return {"nodes": places.dress(frame, t.nodes + t.water_nodes(), t.name, chapter, -20.0, t.z + 20.0,
+                                  seed=chapter * 31 + len(t.nodes))}
 
 
 def write_all():

@@ -92,7 +92,7 @@ def hud2017():
              [node("Clock", [fill((-20, 0)), text("", 40)])]),
         hold_button("LeanBackBtn", (110, 110), (150, 150), [0.15, 0.45, 0.85, 0.85], "\u25c0"),
         hold_button("LeanForwardBtn", (290, 110), (150, 150), [0.15, 0.45, 0.85, 0.85], "\u25b6"),
-        hold_button("BrakeBtn", (-300, 100), (150, 130), [0.85, 0.25, 0.2, 0.88], "BRAKE"),
+        hold_button("BrakeBtn", (-300, 100), (150, 130), [0.85, 0.25, 0.2, 0.88], "BRAKE", 30),
         hold_button("AccelerateBtn", (-110, 120), (170, 170), [0.2, 0.72, 0.3, 0.9], "GAS"),
         node("LeanPad", [rect((0, 0), (200, 110), (340, 140)), image([0.1, 0.3, 0.6, 0.55], 70), {"type": "Button"},
                          {"type": "LeanPad"}],

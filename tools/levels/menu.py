@@ -106,7 +106,7 @@ def mode_card(name, x, colour, heading, line, component):
         switch(P + "ModeSelection", False),
     ], radius=36, extra=[{"type": component}], children=[
         node("Heading", [rect((0, -48), (440, 84), (0.5, 1)), text(heading, 56, WHITE, True, OUTLINE)]),
-        node("Description", [rect((0, -20), (440, 56), (0.5, 0.5)), text(line, 26, WHITE, False, OUTLINE)]),
+        node("Description", [rect((0, -20), (440, 68), (0.5, 0.5)), text(line, 26, WHITE, False, OUTLINE)]),
         node("Go", [rect((0, 26), (190, 60), (0.5, 0), (0.5, 0)), image(WHITE, 30)],
              [label("Label", "RIDE", 32, INK)]),
     ])

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -38,8 +39,13 @@ int main(int argc, char** argv)
     const Maker makers[] = {soundgen::makeEngineLoop, soundgen::makeBipSimple,    soundgen::makeBipDouble,
                             soundgen::makeBipEnd,     soundgen::makeMedalFailed,  soundgen::makeMenuClick,
                             soundgen::makePilotGrunt, soundgen::makeFinishCheer,  soundgen::makeMenuMusic};
-    for (Maker make : makers) {
-        const soundgen::Sound sound = make();
+    std::vector<soundgen::Sound> sounds;
+    for (Maker make : makers)
+        sounds.push_back(make());
+    for (auto* group : {soundgen::makeAmbiences, soundgen::makeRideMusic})
+        for (soundgen::Sound& sound : group())
+            sounds.push_back(std::move(sound));
+    for (const soundgen::Sound& sound : sounds) {
         const std::filesystem::path file = dir / sound.fileName;
         const std::string error = soundgen::writeWav(file, sound);
         if (!error.empty()) {

@@ -22,5 +22,8 @@ Sound makeMenuClick();
 Sound makePilotGrunt();
 Sound makeFinishCheer();
 Sound makeMenuMusic();
+// One looped ambience per chapter place, and one ride music loop per chapter.
+std::vector<Sound> makeAmbiences();
+std::vector<Sound> makeRideMusic();
 
 } // namespace soundgen
