@@ -98,8 +98,8 @@ def marked_line(name, kind, z, ground_top=0.0):
 def test_course():
     """A short course with everything a run can meet: it is named like a real level so that the
     level-name rules apply."""
-    # Between the top of the rider's head riding upright (1.92) and at full forward lean (1.84).
-    beam_bottom = 1.88
+    # Between the top of the rider's head riding at neutral lean (1.745) and at full forward lean (1.69).
+    beam_bottom = 1.715
     pieces = [
         c.slab("Ground", -10, 90, 0),
         *marked_line("StartLine", "start", 3),
