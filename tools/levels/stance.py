@@ -7,7 +7,7 @@ _BONES = [None]  # the bone chain being posed (rig.BONES), set by lean_keys
 
 # The lean clip "backToFront": the standing trials stance at poses from full back (0) through
 # neutral (0.5) to full forward (1). Boot soles stay on the pegs and gloves on the grips at every
-# pose; the hips go back over the rear axle or forward over the tank, the knees and elbows bend to
+# pose; the hips go back over the seat or forward over the tank, the knees and elbows bend to
 # suit. Each pose is solved here from the pelvis place and the trunk's tilt; the contact triggers
 # ride on these bones, so the rider's reach towards the ground follows the lean.
 PILOTE_AXIS = (-0.02, -0.18)   # (y, z) of piloteAxis in the frame
