@@ -3,6 +3,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace tt::physics_detail {
@@ -73,6 +74,7 @@ public:
 
     // Travel stops in metres or radians.
     void setTravel(bool slides, btScalar min, btScalar max) {
+        assert(min <= max);
         sliding = slides;
         setLinearLowerLimit(btVector3(0, 0, 0));
         setLinearUpperLimit(btVector3(0, 0, 0));

@@ -10,7 +10,7 @@ namespace tt {
 // Travel is measured from where the two bodies stood when the joint was made: metres when
 // sliding, degrees when turning (right-hand rule about the axis). The spring is solved
 // implicitly, so any stiffness is stable at any step length. It is exact while a step's give,
-// step × (step × stiffness + damping), is more than half the lighter body's mass (or moment of
+// step × (step × stiffness + damping), is at least twice the lighter body's mass (or moment of
 // inertia) along the axis: meant for light parts sprung on a heavy one (wheel carriers on a frame).
 // A softer spring on heavy bodies acts stiffer than asked.
 class SpringJoint : public Joint {
