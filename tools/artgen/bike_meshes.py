@@ -282,8 +282,8 @@ def plastics():
                (-0.34, 0.055, 0.02, 0.44), (-0.38, 0.035, 0.012, 0.442)]
     mf.put(seat, mk.loft([mk.section_x_y(mk.superellipse(hw, hh, 3.0, 16, (0.0, cy)), z)
                           for z, hw, hh, cy in seat_st]))
-    # Rear mudguard sweeping up behind the wheel.
-    guard = mk.smooth_path([zy(-0.08, 0.405), zy(-0.35, 0.415), zy(-0.60, 0.425), zy(-0.80, 0.45), zy(-0.92, 0.49)], 4)
+    # Rear mudguard sweeping up behind the wheel, high enough for the tyre at full travel.
+    guard = mk.smooth_path([zy(-0.08, 0.405), zy(-0.35, 0.44), zy(-0.60, 0.53), zy(-0.80, 0.57), zy(-0.92, 0.59)], 4)
     mf.put(white, mk.sweep(guard, arch_profile(0.165, 0.035, 0.007), up=(1, 0, 0)))
     # Side panels under the seat: a slim airbox cover with a rounded tail.
     panel = [(-0.02, 0.405), (-0.26, 0.415), (-0.30, 0.39), (-0.24, 0.33), (-0.10, 0.30), (-0.03, 0.34)]
