@@ -111,7 +111,9 @@ RiderCommand Autopilot::decide(const RiderView& view) {
 
     float target = kTopSpeed;
     if (step && distance < 15.0f) target = kRunUpSpeed;
-    if (g.next.kind == Kind::Drop && g.next.height > 0.6f) {
+    // Not while climbing: the sprung bike loses its way up a slope, and a seesaw's plank slides
+    // back under a bike that crawls up it.
+    if (g.next.kind == Kind::Drop && g.next.height > 0.6f && g.slope < 8.0f) {
         const float v = view.speed;
         if (distance < (v * v - kDropSpeed * kDropSpeed) / (2.0f * kBraking) + 3.0f) target = kDropSpeed;
     }

@@ -30,8 +30,10 @@ def mesh_makers():
     makers = {
         "bike_frame": bike_meshes.frame,
         "bike_swingarm": bike_meshes.swingarm,
+        "bike_shock": bike_meshes.shock,
         "bike_engine": bike_meshes.engine,
         "bike_fork": bike_meshes.fork,
+        "bike_fork_legs": bike_meshes.fork_legs,
         "bike_cockpit": bike_meshes.cockpit,
         "bike_plastics": bike_meshes.plastics,
         "bike_exhaust": bike_meshes.exhaust,

@@ -75,15 +75,25 @@ def frame():
 
 
 def swingarm():
+    """The arm and the chain: they pivot with the swingarm."""
     mf = mk.MeshFile()
-    arm, black, spring, alloy = "bike_alloy", "bike_black", "bike_spring", "bike_chrome"
+    arm, black = "bike_alloy", "bike_black"
     path = [zy(PIVOT[2], PIVOT[1]), zy(-0.36, 0.06), zy(-0.52, 0.03), zy(REAR_AXLE[2] - 0.03, REAR_AXLE[1])]
     scales = [1.25, 1.15, 1.0, 0.82]
     for x in (0.088, -0.088):
         mf.put(arm, mk.bar(shifted(path, x), 0.05, 0.024, scales=scales))
         mf.put(arm, mk.box((0.03, 0.035, 0.06), (x, 0.0, REAR_AXLE[2] - 0.005)))
     mf.put(arm, mk.bar([zy(-0.27, 0.055, -0.088), zy(-0.27, 0.055, 0.088)], 0.045, 0.035, up=(0, 0, 1)))
-    # Rear shock from the swingarm up to the frame, with its coil spring.
+    # The chain, from the gearbox sprocket to the wheel sprocket, on the far side.
+    mf.put(black, chain_loop(-SHOWN * 0.064, zy(-0.13, 0.02), 0.042, zy(REAR_AXLE[2], REAR_AXLE[1]), 0.098))
+    return mf
+
+
+def shock():
+    """Rear shock from near the swingarm's pivot up to the frame, with its coil spring; it stays
+    with the frame (its foot moves a couple of centimetres at full travel)."""
+    mf = mk.MeshFile()
+    black, spring, alloy = "bike_black", "bike_spring", "bike_chrome"
     low, high = zy(-0.30, 0.075), zy(-0.155, 0.315)
     axis = norm(sub(high, low))
     mf.put(black, mk.cylinder(low, add(low, mul(axis, 0.16)), 0.016, segments=10))
@@ -91,8 +101,6 @@ def swingarm():
     mf.put(alloy, mk.cylinder(add(high, mul(axis, -0.01)), add(high, mul(axis, 0.02)), 0.03, segments=12))
     mf.put(spring, helix(low, high, 0.031, 0.0055, 7, start=0.03, end=0.04))
     mf.put(black, mk.cylinder(zy(-0.12, 0.30, SHOWN * 0.03), zy(-0.12, 0.30, SHOWN * 0.09), 0.02, segments=10))
-    # The chain, from the gearbox sprocket to the wheel sprocket, on the far side.
-    mf.put(black, chain_loop(-SHOWN * 0.064, zy(-0.13, 0.02), 0.042, zy(REAR_AXLE[2], REAR_AXLE[1]), 0.098))
     return mf
 
 
@@ -189,19 +197,32 @@ def frame_matrix(axis):
 # ---------- fork and cockpit ----------
 
 def fork():
+    """The fork's tubes and clamps: they stay with the frame."""
     mf = mk.MeshFile()
-    gold, alloy, black, caliper = "bike_gold", "bike_alloy", "bike_black", "bike_gold"
+    gold, alloy = "bike_gold", "bike_alloy"
     for x in (FORK_X, -FORK_X):
-        mf.put(black, mk.cylinder(on_fork(-0.03, x), on_fork(0.32, x), 0.026, 0.025, segments=14))
         mf.put(gold, mk.cylinder(on_fork(0.30, x), on_fork(0.69, x), 0.0185, segments=14))
         mf.put(alloy, mk.cylinder(on_fork(0.69, x), on_fork(0.705, x), 0.016, segments=10))
-        mf.put(alloy, mk.box((0.04, 0.05, 0.07), on_fork(0.015, x, back=-0.006), frame_matrix(STEER)))
     m = frame_matrix(STEER)
     for t, h in ((0.465, 0.035), (0.655, 0.028)):
         mf.put(alloy, mk.box((0.225, h, 0.07), on_fork(t, back=0.012), m))
+    return mf
+
+
+def fork_legs():
+    """The legs that slide up the tubes, with the axle, the brake caliper and the front mudguard."""
+    mf = mk.MeshFile()
+    alloy, black, caliper, white = "bike_alloy", "bike_black", "bike_gold", "bike_plastic"
+    m = frame_matrix(STEER)
+    for x in (FORK_X, -FORK_X):
+        mf.put(black, mk.cylinder(on_fork(-0.03, x), on_fork(0.32, x), 0.026, 0.025, segments=14))
+        mf.put(alloy, mk.box((0.04, 0.05, 0.07), on_fork(0.015, x, back=-0.006), m))
     mf.put(alloy, mk.cylinder(on_fork(-0.0, 0.11), on_fork(-0.0, -0.11), 0.011, segments=8))
     # Front brake caliper behind the shown fork leg.
     mf.put(caliper, mk.box((0.03, 0.075, 0.045), add(on_fork(0.09, SHOWN * (FORK_X - 0.026)), mul(BACKWARD, 0.045)), m))
+    # Short front mudguard over the front tyre, bolted to the legs.
+    arc = mk.arc_path((0.0, FRONT_AXLE[1], FRONT_AXLE[2]), 0.395, 45, 122, 10)
+    mf.put(white, mk.sweep(arc, arch_profile(0.105, 0.03, 0.006), up=(1, 0, 0)))
     return mf
 
 
@@ -261,16 +282,13 @@ def plastics():
                (-0.34, 0.055, 0.02, 0.44), (-0.38, 0.035, 0.012, 0.442)]
     mf.put(seat, mk.loft([mk.section_x_y(mk.superellipse(hw, hh, 3.0, 16, (0.0, cy)), z)
                           for z, hw, hh, cy in seat_st]))
-    # Rear mudguard sweeping up behind the wheel.
-    guard = mk.smooth_path([zy(-0.08, 0.405), zy(-0.35, 0.415), zy(-0.60, 0.425), zy(-0.80, 0.45), zy(-0.92, 0.49)], 4)
+    # Rear mudguard sweeping up behind the wheel, high enough for the tyre at full travel.
+    guard = mk.smooth_path([zy(-0.08, 0.405), zy(-0.35, 0.44), zy(-0.60, 0.53), zy(-0.80, 0.57), zy(-0.92, 0.59)], 4)
     mf.put(white, mk.sweep(guard, arch_profile(0.165, 0.035, 0.007), up=(1, 0, 0)))
     # Side panels under the seat: a slim airbox cover with a rounded tail.
     panel = [(-0.02, 0.405), (-0.26, 0.415), (-0.30, 0.39), (-0.24, 0.33), (-0.10, 0.30), (-0.03, 0.34)]
     for x in (0.08, -0.08):
         mf.put(trim, mk.extrude(panel, 0.01, axis="x", centre=x))
-    # Short front mudguard over the front tyre, bolted to the fork.
-    arc = mk.arc_path((0.0, FRONT_AXLE[1], FRONT_AXLE[2]), 0.395, 45, 122, 10)
-    mf.put(white, mk.sweep(arc, arch_profile(0.105, 0.03, 0.006), up=(1, 0, 0)))
     return mf
 
 

@@ -34,12 +34,15 @@ def rider_tree():
 
 
 def bike(name, position, rotation=(0, 0, 0), rider=True):
+    import rig
     frame_children = art.bike_frame_visuals()
     if rider:
         frame_children.append({"name": "piloteAxis", "position": [0, -0.02, -0.18],
                                "children": [{"name": "Pilot", "children": [rider_tree()]}]})
     return {"name": name, "position": list(position), "rotation": list(rotation), "children": [
         {"name": "qz_Frame", "children": frame_children},
+        {"name": "qz_Fork", "position": [0, 0, 0.66], "children": art.fork_leg_visuals([0, 0, -0.66])},
+        {"name": "qz_Swingarm", "position": list(rig.PIVOT), "children": art.swingarm_visuals([-c for c in rig.PIVOT])},
         {"name": "qz_BackWheel", "position": [0, 0, -0.66], "rotation": [0, 90, 0], "children": art.wheel_visuals(False)},
         {"name": "qz_FrontWheel", "position": [0, 0, 0.66], "rotation": [0, 90, 0], "children": art.wheel_visuals(True)},
     ]}

@@ -6,9 +6,11 @@ import math
 # Material slots of each generated mesh file, in sub-mesh order.
 MESH_MATERIALS = {
     "bike_frame": ["bike_frame", "bike_alloy", "bike_black"],
-    "bike_swingarm": ["bike_alloy", "bike_black", "bike_spring", "bike_chrome"],
+    "bike_swingarm": ["bike_alloy", "bike_black"],
+    "bike_shock": ["bike_black", "bike_spring", "bike_chrome"],
     "bike_engine": ["bike_engine", "bike_alloy", "bike_black"],
-    "bike_fork": ["bike_gold", "bike_alloy", "bike_black"],
+    "bike_fork": ["bike_gold", "bike_alloy"],
+    "bike_fork_legs": ["bike_alloy", "bike_black", "bike_gold", "bike_plastic"],
     "bike_cockpit": ["bike_alloy", "bike_black", "bike_trim", "bike_plate"],
     "bike_plastics": ["bike_plastic", "bike_seat", "bike_trim"],
     "bike_exhaust": ["bike_chrome", "bike_exhaust", "bike_alloy"],
@@ -75,14 +77,24 @@ def shape_node(name, recipe, material, position=(0, 0, 0), rotation=(0, 0, 0), s
 # ---------- bike ----------
 
 def bike_frame_visuals():
-    """Children of the rig node "qz_Frame": everything of the bike that does not turn with a wheel."""
+    """Children of the rig node "qz_Frame": everything of the bike that moves with the frame."""
     return [mesh_node("Frame Visual", "bike_frame"),
-            mesh_node("Swingarm Visual", "bike_swingarm"),
+            mesh_node("Shock Visual", "bike_shock"),
             mesh_node("Engine Visual", "bike_engine"),
             mesh_node("Fork Visual", "bike_fork"),
             mesh_node("Cockpit Visual", "bike_cockpit"),
             mesh_node("Plastics Visual", "bike_plastics"),
             mesh_node("Exhaust Visual", "bike_exhaust")]
+
+
+def fork_leg_visuals(to_frame):
+    """Children of the sliding fork legs; `to_frame` is the frame's origin in their space."""
+    return [mesh_node("Fork Legs Visual", "bike_fork_legs", position=to_frame)]
+
+
+def swingarm_visuals(to_frame):
+    """Children of the swingarm, whose origin is its pivot; `to_frame` as above."""
+    return [mesh_node("Swingarm Visual", "bike_swingarm", position=to_frame)]
 
 
 def wheel_visuals(front):

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the shared level templates and the proving-ground and test-course scenes."""
 import json
+import math
 import pathlib
 import sys
 
@@ -47,6 +48,7 @@ def proving_grounds():
     proving("proving_step", [c.slab("Approach", -10, 30, 0), c.slab("Step", 30, 70, 0.5, "rock")])
     proving("proving_drop", [c.slab("Ledge", -10, 10, 2.5, "rock"), c.slab("Below", 10, 60, 0)], ground_top=2.5)
     proving("proving_slope", [c.slab("Foot", -20, 0, 0), c.ramp("Slope", 0, 0, 30, 20)], start_z=-6)
+    riding_fact_grounds()
     # Everything in one run, for looking at.
     proving("proving_ground", [
         c.slab("Flat", -10, 60, 0),
@@ -56,6 +58,30 @@ def proving_grounds():
         c.slab("Top", 120 + 18.79, 300, -2.0 + 6.84),
         c.line("StartLine", "start", 3, 0),
     ])
+
+
+# The riding-fact table's grounds: a series of steps and ledges, a kicker and a drop from rest.
+FACT_STEPS_CM = range(40, 130, 10)
+FACT_LEDGES_CM = (150, 250, 350, 500, 700)
+KICKER_LIP_Z = 30.0
+KICKER_DEGREES = 20.0
+FALL_HEIGHT = 1.5  # wheels' underside above the ground at the start
+
+
+def riding_fact_grounds():
+    for cm in FACT_STEPS_CM:
+        proving(f"proving_step_{cm:03d}", [c.slab("Approach", -10, 30, 0), c.slab("Step", 30, 70, cm / 100, "rock")])
+    for cm in FACT_LEDGES_CM:
+        top = cm / 100
+        proving(f"proving_ledge_{cm:03d}", [c.slab("Ledge", -10, 10, top, "rock"), c.slab("Below", 10, 60, 0)],
+                ground_top=top)
+    # A 1 m kicker on open ground: the flight ends on the flat beyond its lip.
+    rise = math.radians(KICKER_DEGREES)
+    run = 1.0 / math.tan(rise)
+    proving("proving_kicker", [c.slab("Approach", -10, KICKER_LIP_Z, 0),
+                               c.ramp("Kicker", KICKER_LIP_Z - run, 0, 1.0 / math.sin(rise), KICKER_DEGREES),
+                               c.slab("Beyond", KICKER_LIP_Z, 120, 0)])
+    proving("proving_fall", [c.slab("Flat", -10, 30, 0)], ground_top=FALL_HEIGHT)
 
 
 def marked_line(name, kind, z, ground_top=0.0):
@@ -72,8 +98,8 @@ def marked_line(name, kind, z, ground_top=0.0):
 def test_course():
     """A short course with everything a run can meet: it is named like a real level so that the
     level-name rules apply."""
-    # Between the top of the rider's head riding upright (1.92) and at full forward lean (1.84).
-    beam_bottom = 1.88
+    # Between the top of the rider's head riding at neutral lean (1.745) and at full forward lean (1.69).
+    beam_bottom = 1.715
     pieces = [
         c.slab("Ground", -10, 90, 0),
         *marked_line("StartLine", "start", 3),

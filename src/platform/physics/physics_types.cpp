@@ -6,6 +6,7 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/ragdoll_joint.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/spring_joint.h"
 
 namespace tt {
 
@@ -18,6 +19,7 @@ void registerPhysicsTypes(TypeRegistry& registry) {
     registry.add<RecipeMesh>();
     registry.add<HingeJoint>();
     registry.add<RagdollJoint>();
+    registry.add<SpringJoint>();
 }
 
 } // namespace tt

@@ -4,6 +4,6 @@ namespace tt {
 class TypeRegistry;
 
 // RigidBody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, RecipeMesh,
-// HingeJoint, RagdollJoint.
+// HingeJoint, RagdollJoint, SpringJoint.
 void registerPhysicsTypes(TypeRegistry& registry);
 } // namespace tt

@@ -160,6 +160,7 @@ void RigidBody::describeFields(FieldVisitor& v) {
     if (detection_ != CollisionDetection::Continuous) detection_ = CollisionDetection::Discrete;
     v.field("centerOfMass", centerOfMass_);
     v.field("customCenterOfMass", customCenterOfMass_);
+    v.field("collisionGroup", collisionGroup_);
     if (!(mass_ > 0.0f)) mass_ = 1.0f;
 }
 

@@ -87,6 +87,11 @@ public:
     void addForce(Vec3 force);
     void addTorque(Vec3 torque);
 
+    // Bodies that share a group other than 0 never touch each other: the parts of one machine,
+    // which overlap where they are jointed. Read when the body's pairs are made.
+    int collisionGroup() const { return collisionGroup_; }
+    void setCollisionGroup(int group) { collisionGroup_ = group; }
+
     void wakeUp();
     bool isSleeping() const;
     // A body whose state became NaN or infinite is held still for good; see the log.
@@ -112,6 +117,7 @@ private:
     CollisionDetection detection_ = CollisionDetection::Discrete;
     Vec3 centerOfMass_{0.0f};
     bool customCenterOfMass_ = false;
+    int collisionGroup_ = 0;
     // Held while the body is out of the world, applied when it joins.
     Vec3 velocity_{0.0f};
     Vec3 angularVelocity_{0.0f};

@@ -17,6 +17,10 @@ namespace {
 // and two solids only meet when one of them is dynamic.
 class PairFilter : public btOverlapFilterCallback {
 public:
+    static bool sameGroup(const BodyState& a, const BodyState& b) {
+        const int group = a.body->collisionGroup();
+        return group != 0 && group == b.body->collisionGroup();
+    }
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
@@ -27,6 +31,7 @@ public:
         const auto* l1 = static_cast<const ObjectLink*>(o1->getUserPointer());
         if (!l0 || !l1) return true;
         if (l0->body && l0->body == l1->body) return false;
+        if (l0->body && l1->body && sameGroup(*l0->body, *l1->body)) return false;
         if (!l0->body && !l1->body) return false;
         if (!l0->trigger && !l1->trigger && !l0->moving && !l1->moving) return false;
         return true;
@@ -87,6 +92,9 @@ WorldImpl::WorldImpl(Scene& scene) : scene_(&scene) {
     btContactSolverInfo& info = world_->getSolverInfo();
     info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     info.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    // Chains of jointed bodies of very different masses (a sprung wheel carrier between a wheel
+    // and a frame) settle only after more passes than single joints need.
+    info.m_numIterations = 40;
     // Pair and manifold order already follow the order of operations (Bullet keys pairs by
     // proxy number, not address); Bullet's extra sorting would allocate every step.
     world_->getDispatchInfo().m_deterministicOverlappingPairs = false;
@@ -238,7 +246,9 @@ void WorldImpl::jointChanged(JointState* j) {
 }
 
 void WorldImpl::motorChanged(JointState* j) {
-    if (j->constraint) applyMotor(j);
+    if (!j->constraint) return;
+    if (j->kind == JointKind::Spring) applySpring(j);
+    else applyMotor(j);
 }
 
 void WorldImpl::gravityChanged() {

@@ -90,7 +90,7 @@ struct BodyState {
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCenter{0, 0, 0};
 };
 
-enum class JointKind : std::uint8_t { Hinge, Ragdoll };
+enum class JointKind : std::uint8_t { Hinge, Ragdoll, Spring };
 
 struct JointState {
     Joint* joint = nullptr;
@@ -174,6 +174,7 @@ private:
     void refreshJointFrames(JointState* j);
     void applyMotor(JointState* j);
     void applyRagdollLimits(JointState* j);
+    void applySpring(JointState* j);
 
     // Stepping (world_step.cpp).
     void syncBodiesBeforeStep(float dt);

@@ -5,6 +5,7 @@
 #include "platform/physics/joint_constraints.h"
 #include "platform/physics/ragdoll_joint.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/spring_joint.h"
 #include "platform/physics/world_impl.h"
 
 namespace tt::physics_detail {
@@ -65,6 +66,8 @@ void WorldImpl::buildJoint(JointState* j) {
     btMatrix3x3 twistOffset = btMatrix3x3::getIdentity();
     if (j->kind == JointKind::Hinge) {
         basis = hingeBasis(joint.axis());
+    } else if (j->kind == JointKind::Spring) {
+        basis = twistBasis(joint.axis(), Vec3(0.0f, 1.0f, 0.0f));
     } else {
         const auto& r = static_cast<const RagdollJoint&>(joint);
         basis = twistBasis(r.axis(), r.swingAxis());
@@ -80,6 +83,7 @@ void WorldImpl::buildJoint(JointState* j) {
     const btTransform inA = a->offsetInverse * j->frameA;
     const btTransform inB = b ? b->offsetInverse * j->frameB : j->frameB;
     if (j->kind == JointKind::Hinge) j->constraint = std::make_unique<MotorHinge>(*a->rb, other, inA, inB);
+    else if (j->kind == JointKind::Spring) j->constraint = std::make_unique<SpringConstraint>(*a->rb, other, inA, inB);
     else j->constraint = std::make_unique<btConeTwistConstraint>(*a->rb, other, inA, inB);
     world_->addConstraint(j->constraint.get(), !joint.enableCollision());
     j->a = a;
@@ -87,6 +91,7 @@ void WorldImpl::buildJoint(JointState* j) {
     a->joints.push_back(j);
     if (b) b->joints.push_back(j);
     if (j->kind == JointKind::Hinge) applyMotor(j);
+    else if (j->kind == JointKind::Spring) applySpring(j);
     else applyRagdollLimits(j);
 }
 
@@ -103,6 +108,7 @@ void WorldImpl::refreshJointFrames(JointState* j) {
     const btTransform inA = j->a->offsetInverse * j->frameA;
     const btTransform inB = j->b ? j->b->offsetInverse * j->frameB : j->frameB;
     if (j->kind == JointKind::Hinge) static_cast<MotorHinge*>(j->constraint.get())->setFrames(inA, inB);
+    else if (j->kind == JointKind::Spring) static_cast<SpringConstraint*>(j->constraint.get())->setFrames(inA, inB);
     else static_cast<btConeTwistConstraint*>(j->constraint.get())->setFrames(inA, inB);
 }
 
@@ -133,6 +139,20 @@ void WorldImpl::applyRagdollLimits(JointState* j) {
     // Bullet's first span turns about the frame's z axis, the second about y (the swing axis).
     cone.setLimit(std::max(std::abs(r.swing2Limit()) * kRadians, kSmallestSwing),
                   std::max(std::abs(r.swing1Limit()) * kRadians, kSmallestSwing), twist);
+}
+
+void WorldImpl::applySpring(JointState* j) {
+    if (j->kind != JointKind::Spring || !j->constraint) return;
+    auto& spring = *static_cast<SpringConstraint*>(j->constraint.get());
+    const auto& s = static_cast<const SpringJoint&>(*j->joint);
+    const btScalar unit = s.sliding() ? 1.0f : kRadians;
+    spring.setTravel(s.sliding(), std::min(s.minTravel(), s.maxTravel()) * unit,
+                     std::max(s.minTravel(), s.maxTravel()) * unit);
+    spring.stiffness = std::max(0.0f, s.stiffness());
+    spring.damping = std::max(0.0f, s.damping());
+    spring.rest = s.rest() * unit;
+    j->a->rb->activate(true);
+    if (j->b) j->b->rb->activate(true);
 }
 
 } // namespace tt::physics_detail
