@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import art  # noqa: E402
 import course as c  # noqa: E402
+import edges  # noqa: E402
 import faults  # noqa: E402
 from track import Track  # noqa: E402
 
@@ -326,7 +327,7 @@ def scenery(t, chapter):
 def scene(t, chapter, timer, medals):
     gold, silver, bronze = medals
     nodes = c.level_frame(0.0, 0.0, timer=timer, gold=gold, silver=silver, bronze=bronze)
-    return {"nodes": nodes + t.nodes + t.water_nodes() + faults.fault_nodes(t) + [scenery(t, chapter)]}
+    return {"nodes": nodes + t.nodes + t.water_nodes() + faults.fault_nodes(t) + edges.edge_nodes(t) + [scenery(t, chapter)]}
 
 
 def write_all():
