@@ -105,6 +105,12 @@ protected:
         c.leanForward = way.lean > 0;
         return c;
     }
+    enum class Phase { Riding, Proving, Rocking };
+    struct RideState {
+        Phase phase = Phase::Riding;
+        float best = 0.0f, lastProgress = 0.0f, phaseStart = 0.0f, stopZ = 0.0f;
+    };
+    bool followStops(RideState& r, float t, const char* way, Tally& tally);
     void ride(const Way& way, Tally& tally);
 
     EngineFixture fx;
@@ -112,13 +118,47 @@ protected:
     std::vector<float> obstacles;
 };
 
+// Where a ride stands between going forward, proving a stop and rocking; false when it has ended.
+bool Sweep::followStops(RideState& r, float t, const char* way, Tally& tally) {
+    if (rig().z > r.best + kProgress) {
+        r.best = rig().z;
+        r.lastProgress = t;
+        if (r.phase == Phase::Proving) r.phase = Phase::Riding;
+    }
+    if (r.phase == Phase::Riding && t - r.lastProgress > kStall) {
+        r.phase = Phase::Proving;
+        r.phaseStart = t;
+    } else if (r.phase == Phase::Proving && t - r.phaseStart > kProve) {
+        if (rig().y < kPitBelow) {
+            ++tally.trappedInPit;
+            ADD_FAILURE() << way << ": trapped in a pit at z " << rig().z;
+            return false;
+        }
+        r.phase = Phase::Rocking;
+        r.phaseStart = t;
+        r.stopZ = rig().z;
+    } else if (r.phase == Phase::Rocking) {
+        if (rig().z > r.stopZ + 1.0f) {
+            ++tally.freed;
+            r.phase = Phase::Riding;
+            r.best = rig().z;
+            r.lastProgress = t;
+        } else if (t - r.phaseStart > kRockFor) {
+            ++tally.heldNoWayOut;
+            ADD_FAILURE() << way << ": held with no way out at z " << r.stopZ;
+            return false;
+        }
+    }
+    return true;
+}
+
 void Sweep::ride(const Way& way, Tally& tally) {
     ++tally.tried;
-    enum class Phase { Riding, Proving, Rocking } phase = Phase::Riding;
     const Rocker rocker;
     const float limit = bike->timerStartTime > 0 ? static_cast<float>(bike->timerStartTime) + 5.0f : 120.0f;
     const float dt = 1.0f / 60.0f;
-    float best = rig().z, lastProgress = 0.0f, phaseStart = 0.0f, stopZ = 0.0f;
+    RideState r;
+    r.best = rig().z;
     for (float t = 0.0f; t < limit; t += dt) {
         const GameState s = bike->gameState;
         if (s == GameState::Success || s == GameState::Over) return;
@@ -128,47 +168,19 @@ void Sweep::ride(const Way& way, Tally& tally) {
             return;
         }
         if (s == GameState::FallingPause) {
-            if (phase == Phase::Rocking) ++tally.freedByFall;
-            phase = Phase::Riding;
+            if (r.phase == Phase::Rocking) ++tally.freedByFall;
+            r.phase = Phase::Riding;
             hold({});
             fx.runFrames(1);
-            best = rig().z;
-            lastProgress = t;
+            r.best = rig().z;
+            r.lastProgress = t;
             continue;
         }
-        if (rig().z > best + kProgress) {
-            best = rig().z;
-            lastProgress = t;
-            if (phase == Phase::Proving) phase = Phase::Riding;
-        }
-        if (phase == Phase::Riding && t - lastProgress > kStall) {
-            phase = Phase::Proving;
-            phaseStart = t;
-        } else if (phase == Phase::Proving && t - phaseStart > kProve) {
-            if (rig().y < kPitBelow) {
-                ++tally.trappedInPit;
-                ADD_FAILURE() << way.name << ": trapped in a pit at z " << rig().z;
-                return;
-            }
-            phase = Phase::Rocking;
-            phaseStart = t;
-            stopZ = rig().z;
-        } else if (phase == Phase::Rocking) {
-            if (rig().z > stopZ + 1.0f) {
-                ++tally.freed;
-                phase = Phase::Riding;
-                best = rig().z;
-                lastProgress = t;
-            } else if (t - phaseStart > kRockFor) {
-                ++tally.heldNoWayOut;
-                ADD_FAILURE() << way.name << ": held with no way out at z " << stopZ;
-                return;
-            }
-        }
+        if (!followStops(r, t, way.name, tally)) return;
         RiderCommand c;
-        if (phase == Phase::Riding) c = wayCommand(way, t);
-        else if (phase == Phase::Proving) c.throttle = true;
-        else c = rocker.at(t - phaseStart);
+        if (r.phase == Phase::Riding) c = wayCommand(way, t);
+        else if (r.phase == Phase::Proving) c.throttle = true;
+        else c = rocker.at(t - r.phaseStart);
         hold(c);
         fx.runFrames(1);
     }
