@@ -4,6 +4,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/fields.h"
+#include "platform/core/report.h"
 #include "platform/core/services.h"
 #include "platform/core/type_registry.h"
 #include "progress/level_type.h"
@@ -18,7 +19,7 @@ struct Touch;
 // The classic menu of the menu scene: plays the music, runs the settings screen and the
 // delete confirmation from screen-space elements, and quits on Escape at the start screen.
 // The canvas panels carry the start screen and the level selection.
-class menuGUI : public Behaviour {
+class menuGUI : public Behaviour, public ReportContributor {
     TT_COMPONENT(menuGUI)
 public:
     enum class MenuMode {
@@ -60,6 +61,8 @@ public:
     void start() override;
     void frame() override;
     void gui() override;
+    // The mode, and the canvas panel on screen (null when none is, as under the settings screen).
+    void contributeReport(nlohmann::json& report) const override;
 
     void SetMenuMode(MenuMode mode) { menuMode = mode; }
     void DislayStartMenu();

@@ -1,8 +1,13 @@
 #include "ride/bike_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "hud/hud_panels.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
+#include "platform/physics/rigid_body.h"
+#include "ride/fall_handler.h"
 #include "ride/physical_object_be.h"
 
 namespace tt {
@@ -92,6 +97,26 @@ void bikeController::contributeReport(nlohmann::json& report) const {
         run["rigPosition"] = {p.x, p.y, p.z};
     }
     run["timeScale"] = engine().time().timeScale();
+    contributeRiderReport(run);
+}
+
+// What the player sees of the rider and the screens over him.
+void bikeController::contributeRiderReport(nlohmann::json& run) const {
+    run["lean"] = backToFront ? backToFront->normalizedTime() : 0.5f;
+    float pitch = 0.0f;
+    if (Node* f = frameContainer.get()) {
+        const Vec3 forward = f->worldRotation() * Vec3(0.0f, 0.0f, 1.0f);
+        pitch = glm::degrees(std::atan2(forward.y, std::hypot(forward.x, forward.z)));
+    }
+    run["rigPitch"] = pitch;
+    run["airborne"] = !isBackWheelGrounded && !isFrontWheelGrounded;
+    float penaltyLeft = 0.0f;
+    if (gameState == GameState::FallingPause)
+        penaltyLeft = std::max(0.0f, penaltyTime - (engine().time().time() - penalatyStartTime));
+    run["penaltyLeft"] = penaltyLeft;
+    const fallHandler* crash = frameContainer ? frameContainer->get<fallHandler>() : nullptr;
+    run["ragdoll"] = crash && crash->isRagdollInstantiated;
+    run["pauseMenu"] = pauseMenu2017 && pauseMenu2017->node().isLive();
 }
 
 } // namespace tt

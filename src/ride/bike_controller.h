@@ -130,11 +130,13 @@ public:
     int medalWon() const { return medalWon_; }
 
 private:
+    void contributeRiderReport(nlohmann::json& run) const;
     // Physics step parts.
     void readInput();
     void accelerationBranch();
     void brakeBranch();
     void freeBranch();
+    void holdAfterFinish();
     void releaseFrontBrake(PhysicMaterialCombine combine);
     void applyFrontBrake();
     const JointMotor& recordFor(motorStateEnum state) const;

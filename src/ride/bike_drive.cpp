@@ -16,6 +16,7 @@ bool isPressed(const Ref<BtnPressedState>& button) { return button && button->pr
 }  // namespace
 
 void bikeController::fixedStep() {
+    if (gameState == GameState::Success) holdAfterFinish();
     if (gameState != GameState::WaitingToCrossLine && gameState != GameState::Play) return;
     readInput();
     if (isAccelerating) accelerationBranch();
@@ -94,8 +95,10 @@ const JointMotor& bikeController::recordFor(motorStateEnum state) const {
 
 void bikeController::accelerationBranch() {
     if (isFrontMotorEnable) releaseFrontBrake(PhysicMaterialCombine::Minimum);
+    RigidBody* rear = backWheel ? backWheel->get<RigidBody>() : nullptr;
+    // A wheel held still against a face under throttle would fall asleep and never feel its motor again.
+    if (rear) rear->wakeUp();
     if (isBackWheelGrounded) {
-        RigidBody* rear = backWheel ? backWheel->get<RigidBody>() : nullptr;
         const float speed = rear ? rear->velocity().z : 0.0f;
         if (motorState == motorStateEnum::acceleration && speed > motorTransitionSpeed) {
             setRearMotor(boostJointMotor);
@@ -135,6 +138,14 @@ void bikeController::brakeBranch() {
         setRearMotor(brakeJointMotor);
         motorState = motorStateEnum::braking;
     }
+}
+
+// Past the finish the bike is braked to a stop behind the line, whatever is held, so that it
+// never rolls off the end of the course behind the end screen.
+void bikeController::holdAfterFinish() {
+    if (motorState == motorStateEnum::braking) return;
+    setRearMotor(brakeJointMotor);
+    motorState = motorStateEnum::braking;
 }
 
 void bikeController::freeBranch() {

@@ -74,7 +74,8 @@ void bikeController::RespawnBikeAndPilot() {
     setRearMotor(recordFor(motorState));
     if (isFrontMotorEnable) applyFrontBrake();
     isEatingEarth = false;
-    respawnPosition = startBikeState.Position();
+    // The respawn point stays: a crash before the line ahead is crossed again restarts there too,
+    // not behind the start (a once-per-load volume is never crossed again).
     if (pauseTexture) pauseTexture->setEnabled(true);
     if (backToPreviousCheckPointTxt) backToPreviousCheckPointTxt->setEnabled(true);
     ++respawns_;

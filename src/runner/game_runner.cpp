@@ -62,6 +62,9 @@ nlohmann::json buildRunReport(Engine& engine) {
     report["frames"] = engine.time().frameCount();
     report["gameTime"] = engine.time().time();
     report["physicsSteps"] = engine.physicsStepCount();
+    // Said even where nothing contributes them: in a level there is no main menu, mostly no advert.
+    report["menu"] = {{"mode", nullptr}, {"screen", nullptr}};
+    report["ads"]["showing"] = false;
     for (Node* top : [&] {
              std::vector<Node*> v;
              for (auto& c : engine.scene().root().children()) v.push_back(c.get());

@@ -99,7 +99,32 @@ RiderCommand Autopilot::climbStep(const RiderView& view) {
     return command;
 }
 
-RiderCommand Autopilot::decide(const RiderView& view) {
+// Caught on an edge with the throttle open and going nowhere: rock until the front wheel is a
+// metre on, and try again later if that does not do it.
+bool Autopilot::rockIfCaught(const RiderView& view, float dt, RiderCommand& command) {
+    if (rockingFor_ >= 0.0f) {
+        rockingFor_ += dt;
+        if (view.front.z > caughtAt_ + 1.0f || rockingFor_ > 8.0f) {
+            rockingFor_ = -1.0f;
+            stillFor_ = 0.0f;
+            return false;
+        }
+        command = rocker_.at(rockingFor_);
+        note_ = "rocking";
+        return true;
+    }
+    stillFor_ = std::abs(view.speed) < 0.2f ? stillFor_ + dt : 0.0f;
+    if (stillFor_ < 1.5f) return false;
+    rockingFor_ = 0.0f;
+    caughtAt_ = view.front.z;
+    stepPhase_ = 0;
+    command = rocker_.at(0.0f);
+    return true;
+}
+
+RiderCommand Autopilot::decide(const RiderView& view, float dt) {
+    RiderCommand rocking;
+    if (rockIfCaught(view, dt, rocking)) return rocking;
     const Ground g = look(view);
     const float distance = g.next.z - view.front.z;
     const bool step = g.next.kind == Kind::Step && g.next.height > kLowestStep;

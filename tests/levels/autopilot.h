@@ -2,21 +2,10 @@
 #include <string>
 
 #include "levels/course_probe.h"
+#include "levels/rider.h"
+#include "levels/rocker.h"
 
 namespace tt::test {
-
-// What the autopilot reads off the rig each frame. Pitch in degrees, nose up positive.
-struct RiderView {
-    float speed = 0.0f;  // along +z, m/s
-    float climb = 0.0f;  // along +y, m/s
-    float pitch = 0.0f;
-    Vec3 rear{0.0f}, front{0.0f};  // wheel centres
-    bool rearGrounded = false, frontGrounded = false;
-};
-
-struct RiderCommand {
-    bool throttle = false, brake = false, leanBack = false, leanForward = false;
-};
 
 // Rides a course the way a careful player would, by simple rules: full throttle on the open
 // track, a run-up and a lean back then forward at a step, slowing down before a drop, full
@@ -24,7 +13,8 @@ struct RiderCommand {
 class Autopilot {
 public:
     explicit Autopilot(const CourseProbe& probe) : probe_(probe) {}
-    RiderCommand decide(const RiderView& view);
+    // `dt` is the time since the last decision.
+    RiderCommand decide(const RiderView& view, float dt = 1.0f / 60.0f);
     // The feature being handled and the last decision, for traces.
     const std::string& note() const { return note_; }
 
@@ -45,7 +35,13 @@ private:
     RiderCommand climbStep(const RiderView& view);
     void holdSpeed(float speed, float target, RiderCommand& command) const;
 
+    bool rockIfCaught(const RiderView& view, float dt, RiderCommand& command);
+
     const CourseProbe& probe_;
+    Rocker rocker_;
+    float stillFor_ = 0.0f;    // seconds on the throttle without going anywhere
+    float rockingFor_ = -1.0f;  // seconds of rocking so far, negative when not rocking
+    float caughtAt_ = 0.0f;    // the front wheel's z when the rocking began
     float stepFace_ = 0.0f;  // the face of the step being climbed, while climbing
     int stepPhase_ = 0;      // 0 none, 1 front wheel up, 2 weight forward for the rear wheel
     std::string note_;

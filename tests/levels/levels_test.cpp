@@ -164,6 +164,11 @@ TEST_P(Level, TheAutopilotRidesItToTheFinish) {
     }
     EXPECT_EQ(bike->gameState, GameState::Success) << "stopped at z " << rigPosition().z << " after "
                                                    << bike->crashCount() << " crashes";
+    // Past the finish, throttle held: the bike is braked to a stop on the course, not off its end.
+    apply(RiderCommand{true, false, false, false}, nullptr);
+    for (int i = 0; i < 6 * 60; ++i) frame();
+    EXPECT_GT(rigPosition().y, 0.0f) << "fell off the course after the finish, at z " << rigPosition().z;
+    EXPECT_LT(std::abs(bike->frameContainer->get<RigidBody>()->velocity().z), 0.1f);
     // A chekpoint volume that was crossed has turned solid.
     for (chekpoint* volume : fx.scene().root().getInChildren<chekpoint>())
         EXPECT_FALSE(volume->node().get<Collider>()->isTrigger()) << volume->node().name() << " never fired";

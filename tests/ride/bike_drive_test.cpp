@@ -350,11 +350,13 @@ TEST(LeanStep, CentreOfMassFollowsThePose) {
     }
 }
 
-// Outside the riding states the step does nothing: the flags, the motor and the pose stand.
+// Outside the riding states the step does nothing: the flags, the motor and the pose stand. Past
+// the finish only the rear brake goes on, so the bike stops behind the line.
 TEST(DriveStep, NothingRunsOutsideTheRidingStates) {
     DriveStep d;
     bikeController& bc = d.bc();
     for (GameState state : {GameState::Pause, GameState::FallingPause, GameState::Success, GameState::Over}) {
+        const bool finished = state == GameState::Success;
         SCOPED_TRACE(gameStateName(state));
         bc.gameState = state;
         bc.isAccelerating = true;
@@ -369,8 +371,8 @@ TEST(DriveStep, NothingRunsOutsideTheRidingStates) {
         EXPECT_TRUE(bc.isAccelerating);
         EXPECT_FALSE(bc.isBraking);
         EXPECT_TRUE(bc.isBalancingLeft);
-        EXPECT_EQ(bc.motorState, motorStateEnum::acceleration);
-        EXPECT_EQ(d.rearHinge().motor(), kUntouched);
+        EXPECT_EQ(bc.motorState, finished ? motorStateEnum::braking : motorStateEnum::acceleration);
+        EXPECT_EQ(d.rearHinge().motor(), finished ? bc.brakeJointMotor : kUntouched);
         EXPECT_FLOAT_EQ(d.pose(), 0.9f);
         EXPECT_EQ(d.frameBody().centerOfMass(), Vec3(5.0f));
     }

@@ -48,11 +48,11 @@ TEST_F(CrashAndRespawn, TrainingCrashCountsDownThenRebuildsTheRigBeforeTheCheckp
     EXPECT_NE(rider(), nullptr);
     EXPECT_EQ(cameraTarget(), container().find("qz_Frame/piloteAxis/CameraAxis"));
     EXPECT_EQ(state(), GameState::Play);
-    EXPECT_EQ(rig().respawnPosition, rig().startBikeState.Position());
+    EXPECT_EQ(rig().respawnPosition, checkpoint);
     EXPECT_TRUE(buttonsTakeInput());
 
     crashIntoBeam();
-    EXPECT_EQ(rig().respawnPosition, checkpoint) << "the checkpoint ahead was not crossed again";
+    EXPECT_EQ(rig().respawnPosition, checkpoint);
     runFrames(1);
     EXPECT_EQ(rig().crashCount(), 2);
     EXPECT_NE(ragdoll(), nullptr);
@@ -113,17 +113,17 @@ TEST_F(CrashAndRespawn, CrashBeforeTheStartLineWaitsAgainAndKeepsTheLastPenaltyL
     EXPECT_EQ(clock().substr(0, 3), "59.") << clock();
 }
 
-TEST_F(CrashAndRespawn, ASecondCrashBeforeTheCheckpointIsReachedAgainRespawnsBehindTheStart) {
+// The rig is rebuilt 1.4 m before the checkpoint: crashes before it is crossed again restart there.
+TEST_F(CrashAndRespawn, ASecondAndThirdCrashAfterACheckpointRespawnThere) {
     load("level0Training0");
     ASSERT_TRUE(rideToZ(22.0f));
-    crashHandler().handleFalling();
-    waitForRespawn();
-    ASSERT_NEAR(rigZ(), 20.0f - 1.4f, 0.01f);
-
-    crashHandler().handleFalling();
-    waitForRespawn();
-    EXPECT_NEAR(rigZ(), -1.4f, 0.01f);
-    EXPECT_EQ(state(), GameState::Play);
+    for (int crash = 1; crash <= 3; ++crash) {
+        SCOPED_TRACE(crash);
+        crashHandler().handleFalling();
+        waitForRespawn();
+        EXPECT_NEAR(rigZ(), 20.0f - 1.4f, 0.01f);
+        EXPECT_EQ(state(), GameState::Play);
+    }
 }
 
 TEST_F(CrashAndRespawn, OnlyTheFirstContactOfARigCounts) {

@@ -46,9 +46,10 @@ TEST_F(Finishing, CareerFinishStoresCompletionSavesItAndOffersNoResume) {
     EXPECT_TRUE(isShown(menu().nextLevelBtn));
     EXPECT_FALSE(isShown(hud().pauseBtn));
     EXPECT_EQ(engine->time().timeScale(), 1.0f);
-    EXPECT_EQ(container().find("qz_BackWheel")->get<HingeJoint>()->motor().force, 0.0f);
+    // No drive: the rear wheel is braked to hold the bike behind the line.
+    EXPECT_EQ(container().find("qz_BackWheel")->get<HingeJoint>()->motor().targetVelocity, 0.0f);
 
-    // The rig rolls on behind the menu; crossing the finish again changes nothing the player sees.
+    // Crossing the finish again changes nothing the player sees.
     const auto cheers = rig().as_crossingFinishLine->playCount();
     rig().HandleCheckpoint(finishLine(), CheckpointType::FINISH);
     EXPECT_EQ(rig().as_crossingFinishLine->playCount(), cheers);

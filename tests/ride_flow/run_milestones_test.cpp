@@ -62,6 +62,22 @@ TEST_F(RunMilestones, EveryLineCrossedMovesTheRespawnPointToIt) {
     EXPECT_EQ(points, expected);
 }
 
+TEST_F(RunMilestones, ACheckpointCrossedHighInTheAirCounts) {
+    load("level0Training0");
+    ASSERT_TRUE(rideToZ(14.0f));
+    // Thrown high over the sand: the front wheel passes the checkpoint far above its flags.
+    container().setWorldPosition(container().worldPosition() + Vec3(0.0f, 6.0f, 0.0f));
+    const float line = scene().find("Checkpoint1")->worldPosition().z;
+    float heightAtLine = 0.0f;
+    player->hold(Key::Up);
+    ASSERT_TRUE(runUntil([&] {
+        heightAtLine = rig().frontWheel->worldPosition().y;
+        return rig().frontWheel->worldPosition().z > line + 0.2f;
+    }, 240));
+    EXPECT_GT(heightAtLine, 4.0f);
+    EXPECT_EQ(rig().respawnPosition.z, line);
+}
+
 TEST_F(RunMilestones, OnlyACrossingFurtherAlongZMovesTheRespawnPoint) {
     struct Case {
         Vec3 crossing;
@@ -86,7 +102,7 @@ TEST_F(RunMilestones, OnlyACrossingFurtherAlongZMovesTheRespawnPoint) {
     }
 }
 
-TEST_F(RunMilestones, RidingBackOverTheStartLineKeepsTheClockAndBeepButRestoresTheRespawnPoint) {
+TEST_F(RunMilestones, RidingBackOverTheStartLineKeepsTheClockTheBeepAndTheRespawnPoint) {
     load("level0Competition0");
     ASSERT_TRUE(rideToZ(6.0f));
     const float crossedAt = rig().timerSystemStartTime;
@@ -94,7 +110,7 @@ TEST_F(RunMilestones, RidingBackOverTheStartLineKeepsTheClockAndBeepButRestoresT
     click(kBackToCheckpointBtn);
     waitForRespawn();
     ASSERT_NEAR(rigZ(), 3.0f - 1.4f, 0.01f);
-    EXPECT_EQ(rig().respawnPosition, Vec3(0.0f, 0.35f, 0.0f));  // fell back to the start pose
+    EXPECT_EQ(rig().respawnPosition, Vec3(0.0f, 0.35f, 3.0f));
 
     ASSERT_TRUE(rideToZ(5.0f));
     EXPECT_EQ(rig().respawnPosition, Vec3(0.0f, 0.35f, 3.0f));

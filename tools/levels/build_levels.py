@@ -8,6 +8,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import art  # noqa: E402
 import course as c  # noqa: E402
+import faults  # noqa: E402
 import hud  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -111,6 +112,7 @@ def test_course():
         c.box("BeamPostL", (-1.8, beam_bottom / 2, 34), (0.2, beam_bottom, 0.2), "wood"),
         *marked_line("Checkpoint2", "checkpoint", 45),
         *marked_line("FinishLine", "finish", 70),
+        *faults.frame_nodes(-10, 90, 0, 0),
     ]
     scene = {"nodes": c.level_frame(0, 0, timer=0) + pieces}
     write(ROOT / "tests/assets/scenes/level0Training0.json", scene)

@@ -12,6 +12,8 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import course as c  # noqa: E402
+import edges  # noqa: E402
+import faults  # noqa: E402
 import places  # noqa: E402
 from track import Track  # noqa: E402
 
@@ -57,7 +59,7 @@ def ch0_training(t, i):
         t.flat(16).boardwalk(14, 0.5).flat(12).check().flat(10).slope(12, 10, "sand").flat(6) \
             .step(-1.0, 12).check().flat(8).drop_to(0, 14)
     elif i == 2:  # lean over a bump: logs and humps
-        t.flat(14).log(5).flat(10).bump(0.35, 4).flat(8).check(chekpoint=True).flat(8).log(4, 0.25).flat(8) \
+        t.flat(14).log(5).flat(10).bump(0.35, 4).flat(8).check().flat(8).log(4, 0.25).flat(8) \
             .step(0.3, 10).bump(0.4, 4).flat(8)
     else:         # lean into a drop
         t.flat(12).boardwalk(12, 0.6).flat(10).check().flat(6).slope(14, 10, "sand").flat(8).step(-1.2, 12) \
@@ -76,7 +78,7 @@ def ch0_competition(t, i):
         t.flat(10).step(0.3, 8).crate(4).flat(6).bump(0.3, 4).flat(4).check().flat(8).step(0.3, 6).step(-0.6, 8) \
             .crate(3, 0.4, 0.3).crate(3, 0.4, -0.3).flat(12)
     elif i == 3:
-        t.flat(10).slope(10, 10, "sand").flat(6).slope(10, -10, "sand").flat(8).check(chekpoint=True).flat(6) \
+        t.flat(10).slope(10, 10, "sand").flat(6).slope(10, -10, "sand").flat(8).check().flat(6) \
             .log(3).flat(6).bump(0.35, 4).flat(6).boardwalk(10, 0.6).flat(12)
     elif i == 4:
         t.flat(8).boardwalk(10, 0.4).flat(8).crate_pile(4).flat(6).check().flat(6).step(0.3, 8) \
@@ -103,7 +105,7 @@ def ch1_training(t, i):
         t.flat(24).kicker(3, 0.7).gap(3.0, 0.0, 10).step(-0.7, 10).check().flat(22).kicker(3.5, 0.9) \
             .gap(3.5, -0.3, 12).step(-0.6, 12)
     elif i == 2:  # up a long ramp and off the end
-        t.flat(10).slope(12, 12).flat(8).step(-2.0, 12).check(chekpoint=True).flat(6).slope(14, 14).flat(8) \
+        t.flat(10).slope(12, 12).flat(8).step(-2.0, 12).check().flat(6).slope(14, 14).flat(8) \
             .step(-2.0, 10).step(-1.4, 12)
     else:         # a stair of steps
         t.flat(10).step(0.4, 7).step(0.4, 7).step(0.4, 8).check().flat(4).step(0.5, 7).step(0.5, 8) \
@@ -122,7 +124,7 @@ def ch1_competition(t, i):
         t.flat(10).slope(10, 12).flat(6).step(0.4, 8).step(-2.0, 10).check().flat(8).log(4, 0.25).flat(6) \
             .step(0.5, 8).step(0.4, 8).barrel(4).flat(6).step(-0.9, 8).drop_to(0, 12)
     elif i == 3:
-        t.flat(10).boardwalk(14, 0.6).flat(8).check(chekpoint=True).flat(22).kicker(3.5, 0.9).gap(3.5, 0.0, 8) \
+        t.flat(10).boardwalk(14, 0.6).flat(8).check().flat(22).kicker(3.5, 0.9).gap(3.5, 0.0, 8) \
             .step(-0.9, 8).bump(0.4, 4).flat(6).step(0.5, 8).step(-0.5, 6).log(3).flat(12)
     elif i == 4:
         t.flat(8).step(0.4, 7).step(0.5, 8).step(0.4, 8).check().flat(6).slope(12, 14).flat(6).step(-1.5, 8) \
@@ -151,7 +153,7 @@ def ch2_training(t, i):
         t.flat(8).slope(10, 15).flat(6).step(-2.5, 10).check().flat(6).slope(10, 14).flat(6) \
             .step(-2.4, 12)
     elif i == 2:  # a long jump, full speed
-        t.flat(26).kicker(4, 1.1).gap(4.0, 0.0, 8).step(-1.1, 10).check(chekpoint=True).flat(24).kicker(4, 1.2) \
+        t.flat(26).kicker(4, 1.1).gap(4.0, 0.0, 8).step(-1.1, 10).check().flat(24).kicker(4, 1.2) \
             .gap(5.5, -1.0, 12)
     else:         # over a crest and straight down
         t.flat(8).slope(10, 20).flat(5).slope_to(0, 22).flat(10).check().flat(6).slope(12, 18).flat(4) \
@@ -170,7 +172,7 @@ def ch2_competition(t, i):
         t.flat(26).kicker(4, 1.2).gap(4.3, 0.0, 8).slope_to(0, 16).flat(8).check().flat(6).slope(14, 20) \
             .flat(6).slope_to(0, 22).flat(8).log(3, 0.25).flat(10)
     elif i == 3:
-        t.flat(8).step(0.5, 8).slope(10, 16).flat(6).step(-2.5, 10).check(chekpoint=True).flat(24) \
+        t.flat(8).step(0.5, 8).slope(10, 16).flat(6).step(-2.5, 10).check().flat(24) \
             .kicker(4, 1.1).gap(5.0, -0.8, 10).step(-0.3, 8).barrel(4).flat(6).slope_to(0, 12).flat(10)
     elif i == 4:
         t.flat(8).slope(12, 22).flat(6).slope_to(0, 24).flat(8).check().flat(6).slope(10, 14).flat(6) \
@@ -198,7 +200,7 @@ def ch3_training(t, i):
         t.flat(8).step(0.5, 7).step(0.5, 7).step(0.5, 7).check().flat(4).step(0.5, 7).step(0.5, 7) \
             .step(-2.5, 14)
     elif i == 2:  # a long jump to a lower landing
-        t.flat(26).kicker(4, 1.2).gap(5.8, -1.0, 10).check(chekpoint=True).flat(24).kicker(4, 1.3) \
+        t.flat(26).kicker(4, 1.2).gap(5.8, -1.0, 10).check().flat(24).kicker(4, 1.3) \
             .gap(6.0, -1.2, 14)
     else:         # everything of the chapter once
         t.flat(10).containers(["orange"]).flat(8).check().flat(6).step(0.5, 7).step(0.5, 8).step(-1.0, 10) \
@@ -217,7 +219,7 @@ def ch3_competition(t, i):
         t.flat(8).step(0.5, 7).step(0.5, 7).slope(10, 18).flat(6).step(-2.5, 8).check().flat(8) \
             .containers(["orange", "red"], 7).flat(8).check().flat(24).kicker(4, 1.2).gap(5.0, -0.5, 12)
     elif i == 3:
-        t.flat(10).containers(["blue"]).flat(8).check(chekpoint=True).flat(24).kicker(4, 1.3).gap(6.0, -1.2, 8) \
+        t.flat(10).containers(["blue"]).flat(8).check().flat(24).kicker(4, 1.3).gap(6.0, -1.2, 8) \
             .step(0.5, 7).step(0.5, 7).step(-1.0, 8).barrel(4).flat(6).slope(12, 20).flat(6).step(-2.5, 12)
     elif i == 4:
         t.flat(8).step(0.5, 7).step(0.5, 7).step(0.5, 7).step(0.5, 8).step(-2.0, 10).check().flat(8) \
@@ -244,7 +246,7 @@ def ch4_training(t, i):
         t.flat(12).crate(4).flat(8).crate_pile(4).flat(8).check().flat(8).barrel(4).flat(8) \
             .barrel(4, 0.3, "red").crate(2, 0.4, -0.4).flat(8).crate_pile(4, 0.45).flat(14)
     elif i == 2:  # a see-saw up onto a ledge
-        t.flat(12).seesaw(6, 0.7).flat(8).check(chekpoint=True).flat(8).step(0.5, 8).seesaw(7, 0.9).flat(8) \
+        t.flat(12).seesaw(6, 0.7).flat(8).check().flat(8).step(0.5, 8).seesaw(7, 0.9).flat(8) \
             .step(-0.5, 14)
     else:         # everything loose at once
         t.flat(12).seesaw().flat(8).crate_pile(4).flat(6).check().flat(8).barrel(4).flat(6).seesaw(7, 0.9) \
@@ -263,7 +265,7 @@ def ch4_competition(t, i):
         t.flat(12).seesaw(7, 0.9).flat(8).check().flat(6).step(0.5, 7).step(0.5, 7).crate_pile(3).flat(5) \
             .step(-1.0, 8).seesaw().flat(8).slope(10, 16).flat(6).step(-2.4, 14)
     elif i == 3:
-        t.flat(26).kicker(4, 1.2).gap(5.4, -0.8, 8).step(-0.4, 8).check(chekpoint=True).flat(8).seesaw() \
+        t.flat(26).kicker(4, 1.2).gap(5.4, -0.8, 8).step(-0.4, 8).check().flat(8).seesaw() \
             .flat(8).barrel(4, 0.2).flat(6).containers(["blue"]).flat(8).crate_pile(4).flat(14)
     elif i == 4:
         t.flat(12).seesaw().flat(6).seesaw(7, 0.9).flat(8).check().flat(6).slope(12, 20).flat(5) \
@@ -318,7 +320,8 @@ def levels():
 def scene(t, chapter, timer, medals):
     gold, silver, bronze = medals
     frame = c.level_frame(0.0, 0.0, timer=timer, gold=gold, silver=silver, bronze=bronze)
-    return {"nodes": places.dress(frame, t.nodes + t.water_nodes(), t.name, chapter, -20.0, t.z + 20.0,
+    course = t.nodes + t.water_nodes() + faults.fault_nodes(t) + edges.edge_nodes(t)
+    return {"nodes": places.dress(frame, course, t.name, chapter, -20.0, t.z + 20.0,
                                   seed=chapter * 31 + len(t.nodes))}
 
 

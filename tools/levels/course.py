@@ -3,6 +3,7 @@ import math
 
 GROUND = {"staticFriction": 0.9, "dynamicFriction": 0.8, "frictionCombine": 0}
 AXLE_HEIGHT = 0.35  # the rig's origin stands this high above the ground it rests on
+LINE_REACH = 12.0   # height of a line volume, from just above the ground
 
 
 def box(name, centre, size, material="sand", rotation=(0, 0, 0), tag=None, friction=GROUND):
@@ -33,7 +34,9 @@ def line(name, kind, z, ground_top, use_chekpoint=False):
     puts the rig."""
     tag = {"start": "startLine", "checkpoint": "checkpoint", "finish": "finishLine"}[kind]
     material = {"start": "line_start", "checkpoint": "line_checkpoint", "finish": "line_finish"}[kind]
-    components = [{"type": "BoxCollider", "isTrigger": True, "size": [3.0, 3.0, 0.3], "center": [0, 1.2, 0]}]
+    # Tall, so that a front wheel crossing in the air still counts.
+    components = [{"type": "BoxCollider", "isTrigger": True, "size": [3.0, LINE_REACH, 0.3],
+                   "center": [0, LINE_REACH / 2 - 0.3, 0]}]
     node = {"name": name, "tag": tag, "position": [0, ground_top + AXLE_HEIGHT, z], "components": components,
             "children": [{"name": "Banner", "position": [0, 1.2, 0],
                           "components": [{"type": "MeshFilter", "recipe": "box", "size": [3.0, 2.6, 0.06]},

@@ -67,6 +67,10 @@ void HouseAdvertOverlay::refreshCloseButton() {
     }
 }
 
+void HouseAdvertOverlay::contributeReport(nlohmann::json& report) const {
+    report["ads"]["showing"] = node().isLive() && !closed_;
+}
+
 void HouseAdvertOverlay::describeHandlers(HandlerTable& handlers) { handlers.add("Close", [this] { Close(); }); }
 
 void HouseAdvertOverlay::addCloseListener(std::function<void()> onClosed) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/core/report.h"
 #include "platform/core/type_registry.h"
 
 namespace tt {
@@ -14,7 +15,7 @@ class CanvasText;
 // Runs a house advert that is on screen: keeps its close button shut for a short real-time
 // wait, counting it down in the caption, and on close takes the overlay away and tells
 // everyone waiting on it, once.
-class HouseAdvertOverlay : public Behaviour {
+class HouseAdvertOverlay : public Behaviour, public ReportContributor {
     TT_COMPONENT(HouseAdvertOverlay)
 public:
     struct CloseButton {
@@ -35,6 +36,8 @@ public:
     void addCloseListener(std::function<void()> onClosed);
     // Ignored until the wait is over, and after the first close.
     void Close();
+
+    void contributeReport(nlohmann::json& report) const override;
 
     bool closeable() const;
     bool closed() const { return closed_; }
