@@ -39,7 +39,8 @@ TEST_F(HudLayout, EveryShownWidgetIsOnScreenAndTheMenuAndMedalsStayInTheirPanels
     ASSERT_TRUE(isShown(&rig().medalsPanel->node()));
     const std::pair<int, int> screens[] = {{1280, 720}, {1024, 768}, {2400, 1080}, {2732, 2048}};
     auto check = [&](Node& canvas) {
-        for (auto [w, h] : screens) {
+        for (const auto& size : screens) {
+            const int w = size.first, h = size.second;  // clang 14 cannot capture structured bindings
             const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
             visitShown(canvas, [&](Node& n) { if (&n != &canvas) expectWithin(n, screen, "the screen", w, h); });
             Node& medals = rig().medalsPanel->node();

@@ -133,6 +133,21 @@ TEST_F(LifecycleTest, FiftyStepsPerSecondAtSixtyFrames) {
     EXPECT_NEAR(fx.engine->time().time(), 1.0f, 1e-5f);
 }
 
+// After a stall the game catches up at most a third of a second, not the whole stall.
+TEST(FrameLoop, ALongFrameCatchesUpAtMostAThirdOfASecond) {
+    const struct {
+        double stall;
+        std::uint64_t steps;
+        float gameTime;
+    } cases[] = {{0.2, 10, 0.2f}, {0.3333, 16, 0.3333f}, {5.0, 16, 0.3333f}, {3600.0, 16, 0.3333f}};
+    for (const auto& c : cases) {
+        test::EngineFixture fx;
+        fx.engine->runFrame(c.stall, c.stall);
+        EXPECT_EQ(fx.engine->physicsStepCount(), c.steps) << "stall of " << c.stall << " s";
+        EXPECT_NEAR(fx.engine->time().time(), c.gameTime, 1e-6f) << "stall of " << c.stall << " s";
+    }
+}
+
 TEST_F(LifecycleTest, TemplateInstancesAreIndependentCopies) {
     std::string error;
     auto asset = fx.engine->assets().get<TemplateAsset>("demo_spinner", &error);

@@ -232,6 +232,19 @@ TEST_F(PreferenceStoreTest, SaveAndReloadKeepEveryValueExactly) {
     EXPECT_EQ(reloaded.toJson(), savedJson);
 }
 
+// Reading back exactly is not enough: a float is written with the fewest digits that do it.
+TEST_F(PreferenceStoreTest, FloatsAreWrittenWithTheFewestDigitsThatReadBack) {
+    const std::pair<float, std::string> cases[] = {
+        {0.45f, "0.45"}, {0.1f, "0.1"}, {2.0f, "2.0"}, {-0.0f, "-0.0"}, {1.0f / 3.0f, "0.33333334"},
+        {std::nextafter(1.0f, 2.0f), "1.0000001"}, {16777216.0f, "16777216.0"}, {1e-30f, "1e-30"},
+        {FLT_MAX, "3.4028235e+38"}, {FLT_TRUE_MIN, "1e-45"}};
+    for (const auto& [value, text] : cases) {
+        PreferenceStore store(file, log);
+        store.setFloat("v", value);
+        EXPECT_THAT(store.toJson(), HasSubstr("\"v\": " + text + "\n"));
+    }
+}
+
 TEST_F(PreferenceStoreTest, MissingFileAndFolderAreAFreshInstall) {
     fs::path nested = dir.path() / "data" / "tideline" / "prefs.json";
     PreferenceStore store(nested, log);
