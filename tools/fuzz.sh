@@ -25,10 +25,15 @@ for name in "${targets[@]}"; do
   # Found inputs go to a scratch corpus, so that the seeds in the tree stay as committed.
   corpus=build/fuzz/corpus/$name
   mkdir -p "$corpus"
+  case $name in
+    prefs_reader) dict=tests/fuzz/prefs.dict ;;
+    input_reader) dict=tests/fuzz/input.dict ;;
+    *) dict=tests/fuzz/scene.dict ;;
+  esac
   echo "fuzz: $name for ${seconds} s"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "build/fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-      -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/$name-" "$corpus" "tests/fuzz/$name" \
+      -print_final_stats=1 -dict="$dict" -artifact_prefix="build/fuzz/artifacts/$name-" "$corpus" "tests/fuzz/$name" \
       2>"build/fuzz/$name.log" || { tail -n 60 "build/fuzz/$name.log"; echo "fuzz: $name failed"; exit 1; }
   grep -E "stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added" "build/fuzz/$name.log" |
     tr '\n' ' '; echo
