@@ -8,6 +8,7 @@ packages=(
   libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev libglm-dev
   nlohmann-json3-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
 )

@@ -26,3 +26,6 @@ export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS
 export LIBGL_ALWAYS_SOFTWARE=1
 (cd build/asan && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs")
 xvfb-run -a -s "-screen 0 1280x720x24" build/asan/tideline_bench --benchmark_min_time=0.001 >/dev/null
+
+# Each reader of outside bytes under libFuzzer for a minute (tools/fuzz.sh; README, "Fuzzing").
+bash tools/fuzz.sh "${TT_FUZZ_SECONDS:-60}"

@@ -53,10 +53,11 @@ std::filesystem::path Engine::resolveScenePath(const std::string& nameOrPath) co
 
 bool Engine::loadedSceneIsShipped() const {
     if (loadedSceneFile_.empty()) return false;
-    std::error_code error;
-    const auto folder = std::filesystem::weakly_canonical(loadedSceneFile_, error).parent_path();
-    const auto shipped = std::filesystem::weakly_canonical(config_.assetRoot / "scenes", error);
-    return !error && folder == shipped;
+    std::error_code fileError;
+    std::error_code folderError;
+    const auto folder = std::filesystem::weakly_canonical(loadedSceneFile_, fileError).parent_path();
+    const auto shipped = std::filesystem::weakly_canonical(config_.assetRoot / "scenes", folderError);
+    return !fileError && !folderError && folder == shipped;
 }
 
 bool Engine::loadSceneNow(const std::string& nameOrPath) {
