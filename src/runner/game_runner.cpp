@@ -17,6 +17,7 @@
 #include "platform/prefs/prefs_files.h"
 #include "runner/frame_pacer.h"
 #include "runner/frame_timing.h"
+#include "runner/input_quiet.h"
 
 #ifndef TT_ASSET_DIR
 #define TT_ASSET_DIR "assets"
@@ -129,6 +130,7 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
     // A timedemo draws as fast as it can; every other windowed run is held to the display's rate.
     std::optional<FramePacer> pacer;
     if (windowed && !timing) pacer.emplace(device && device->refreshHz ? device->refreshHz() : 0.0);
+    InputQuiet quiet;
     while (true) {
         double delta = fixedDelta;
         double now = simulated + fixedDelta;
@@ -141,7 +143,13 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
         }
         simulated += delta;
         engine.runFrame(delta, now);
-        if (pacer) pacer->waitAfterFrame();
+        if (pacer) {
+            // The menu or a paused ride, left alone for a while in live play, rests at a lower frame rate.
+            const double untouched = quiet.frame(engine.input(), now);
+            const bool still = engine.loadedSceneName() == "Menu" || engine.time().timeScale() <= 0.0f;
+            pacer->rest(realClock && untouched >= 2.0 && still);
+            pacer->waitAfterFrame();
+        }
         if (timing) timing->frameDone();
         if (o.reportEvery && engine.time().frameCount() % o.reportEvery == 0)
             out << reportText(buildRunReport(engine), -1) << std::endl;
