@@ -143,14 +143,12 @@ def harbour(name, z0, z1, seed):
         nodes.append(_cylinder("%s Bollard %d" % (name, i), "bollard", (BEHIND * 25.2, 0.25, z), 0.25, 0.7, segments=10))
     colours = ["red", "blue", "green", "orange"]
     z, i = z0 - 30, 0
-    while z < z1 + 30:                                # container stacks between track and water
-        for row in range(2):
-            x = BEHIND * (9.0 + row * 3.0)
-            for level in range(rng.choice((1, 2, 2, 3))):
-                node = art.container("%s Box %d %d %d" % (name, i, row, level), (x, -0.1 + 2.59 * level, z),
-                                     rng.choice(colours))
-                node["components"][1]["castShadows"] = False
-                nodes.append(node)
+    while z < z1 + 30:    # one row of container stacks, the water showing between them
+        for level in range(rng.choice((1, 2, 2, 3))):
+            node = art.container("%s Box %d %d" % (name, i, level), (BEHIND * 9.0, -0.1 + 2.59 * level, z),
+                                 rng.choice(colours))
+            node["components"][1]["castShadows"] = False
+            nodes.append(node)
         z += rng.uniform(8, 14)
         i += 1
     for i, z in enumerate(_strips(z0, z1, 70)):
