@@ -79,16 +79,19 @@ def dunes(name, z0, z1, seed):
 
 # ---------- Chapter III: a rocky quarry ----------
 
-BENCHES = ((14, 40, 6), (30, 58, 13), (46, 80, 21), (62, 120, 30))  # near x, far x, top
+BENCHES = ((14, 32, 6), (30, 48, 13), (46, 64, 21), (62, 120, 30))  # near x, far x, top
 
 
 def quarry(name, z0, z1, seed):
     rng = random.Random(seed)
     nodes = _apron(name + " Floor", "quarry_floor", z0, z1, -0.05, far=16.0)
-    for b, (near, far, top) in enumerate(BENCHES):   # terraces cut into the hillside
+    # Terraces cut into the hillside. Each stands on the one below it, not on the floor: the ride
+    # camera sees only their faces, and a face hidden behind the bench in front costs pixels.
+    for b, (near, far, top) in enumerate(BENCHES):
+        base = BENCHES[b - 1][2] - 1.0 if b else -1.0
         for i, z in enumerate(_strips(z0, z1, 40)):
-            nodes.append(_box("%s Bench %d %d" % (name, b, i), "quarry_wall", (BEHIND * (near + far) / 2, top / 2 - 1, z),
-                              (far - near, top + 2, 40.2)))
+            nodes.append(_box("%s Bench %d %d" % (name, b, i), "quarry_wall",
+                              (BEHIND * (near + far) / 2, (top + base) / 2, z), (far - near, top - base, 40.2)))
     for i, z in enumerate(_strips(z0, z1, 9)):      # boulders along the foot of each face
         b = rng.randrange(len(BENCHES))
         near, _, top = BENCHES[b]
@@ -143,14 +146,12 @@ def harbour(name, z0, z1, seed):
         nodes.append(_cylinder("%s Bollard %d" % (name, i), "bollard", (BEHIND * 25.2, 0.25, z), 0.25, 0.7, segments=10))
     colours = ["red", "blue", "green", "orange"]
     z, i = z0 - 30, 0
-    while z < z1 + 30:                                # container stacks between track and water
-        for row in range(2):
-            x = BEHIND * (9.0 + row * 3.0)
-            for level in range(rng.choice((1, 2, 2, 3))):
-                node = art.container("%s Box %d %d %d" % (name, i, row, level), (x, -0.1 + 2.59 * level, z),
-                                     rng.choice(colours))
-                node["components"][1]["castShadows"] = False
-                nodes.append(node)
+    while z < z1 + 30:    # one row of container stacks, the water showing between them
+        for level in range(rng.choice((1, 2, 2, 3))):
+            node = art.container("%s Box %d %d" % (name, i, level), (BEHIND * 9.0, -0.1 + 2.59 * level, z),
+                                 rng.choice(colours))
+            node["components"][1]["castShadows"] = False
+            nodes.append(node)
         z += rng.uniform(8, 14)
         i += 1
     for i, z in enumerate(_strips(z0, z1, 70)):
