@@ -27,7 +27,12 @@ void CloseInGameMenuBtn::Close() {
 
 void RestartLevelBtn::RestartLoadedLevel() {
     AdsMan::ShowAdRestart(engine());
-    engine().requestSceneLoad(engine().loadedSceneName());
+    engine().requestSceneRestart();
+}
+
+void WatchBestRunBtn::Watch() {
+    if (Node* rig = scene().find("bikeAndPilotePrefab"))
+        if (auto* controller = rig->get<bikeController>()) controller->WatchBestRun();
 }
 
 void NextLevelBtn::LoadNextLevel() {

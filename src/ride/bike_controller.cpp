@@ -3,6 +3,7 @@
 #include "hud/hud_panels.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
+#include "ride/ghost_rider.h"
 #include "ride/physical_object_be.h"
 
 namespace tt {
@@ -18,6 +19,8 @@ const char* gameStateName(GameState state) {
     }
     return "?";
 }
+
+const char* gameModeName(GameMode mode) { return mode == GameMode::TimeAttack ? "TimeAttack" : "Career"; }
 
 bikeController::bikeController() {
     // The records are rebuilt at set-up; these are the same values for a controller used
@@ -77,7 +80,7 @@ void bikeController::contributeReport(nlohmann::json& report) const {
     auto& run = report["run"];
     run["state"] = gameStateName(gameState);
     run["lastState"] = gameStateName(lastGameState);
-    run["mode"] = gameMode == GameMode::Career ? "Career" : "TimeAttack";
+    run["mode"] = gameModeName(gameMode);
     run["training"] = isInTrainingMode;
     run["clock"] = timer2017 ? timer2017->text : "";
     run["notification"] = notificationArea2017 ? notificationArea2017->text : "";
@@ -92,6 +95,14 @@ void bikeController::contributeReport(nlohmann::json& report) const {
         run["rigPosition"] = {p.x, p.y, p.z};
     }
     run["timeScale"] = engine().time().timeScale();
+    run["finishTime"] = finishTime_ ? nlohmann::json(*finishTime_) : nlohmann::json();
+    run["bestTime"] = bestTime_ ? nlohmann::json(*bestTime_) : nlohmann::json();
+    if (ghostShown()) {
+        const Vec3 g = ghost_->position();
+        run["ghost"] = {g.x, g.y, g.z};
+    } else {
+        run["ghost"] = nullptr;
+    }
 }
 
 } // namespace tt

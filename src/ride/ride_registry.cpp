@@ -3,6 +3,7 @@
 #include "platform/core/type_registry.h"
 #include "ride/bike_controller.h"
 #include "ride/fall_handler.h"
+#include "ride/ghost_rider.h"
 #include "ride/physical_object_be.h"
 #include "ride/smooth_follow_p.h"
 #include "ride/wheel_contacts.h"
@@ -21,6 +22,7 @@ void registerRideTypes(TypeRegistry& registry) {
     registry.add<physicalObjectBe>();
     registry.add<centerOfMass>();
     registry.add<wheelSpinLook>();
+    registry.add<ghostRider>();
 }
 
 } // namespace tt

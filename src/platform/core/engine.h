@@ -7,6 +7,8 @@
 #include <typeindex>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/asset_library.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -61,6 +63,7 @@ public:
     // Devices; the engine starts with the null ones.
     void setInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
     InputSource* inputSource() { return inputSource_.get(); }
+    std::unique_ptr<InputSource> takeInputSource() { return std::move(inputSource_); }
     void setRenderer(std::unique_ptr<Renderer> r);
     void setAudio(std::unique_ptr<AudioOutput> a);
     void setGui(std::unique_ptr<ImmediateGui> g);
@@ -87,6 +90,9 @@ public:
     // Scenes: by name (assets/scenes/NAME.json) or by a path to a scene file.
     bool loadSceneNow(const std::string& nameOrPath);
     void requestSceneLoad(const std::string& nameOrPath) { pendingLoad_ = nameOrPath; }
+    // Builds the loaded scene again at the end of this frame from the document it was read from
+    // (nothing is read from disk): everything in it, the physics world too, starts as at its load.
+    void requestSceneRestart() { pendingRestart_ = true; }
     const std::string& loadedSceneName() const { return scene_->name(); }
 
     // One whole frame of the loop; realDelta in seconds, realNow since start-up.
@@ -98,6 +104,7 @@ public:
 
 private:
     std::filesystem::path resolveScenePath(const std::string& nameOrPath) const;
+    bool buildScene(const nlohmann::json& document, const std::string& label, const std::string& name);
 
     EngineConfig config_;
     Log log_;
@@ -116,6 +123,9 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingLoad_;
+    bool pendingRestart_ = false;
+    std::unique_ptr<nlohmann::json> loadedDocument_;
+    std::string loadedLabel_;
     std::filesystem::path lastSceneFolder_;
     int screenWidth_;
     int screenHeight_;

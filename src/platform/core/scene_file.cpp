@@ -203,16 +203,21 @@ LoadResult loadSceneJson(Scene& scene, const json& document, const std::string& 
     return {};
 }
 
-LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file, const std::string& sceneName) {
+LoadResult readSceneDocument(const std::filesystem::path& file, json& document) {
     std::ifstream in(file);
     if (!in) return {false, file.string() + ": cannot be read"};
-    json document;
     try {
         document = json::parse(in);
     } catch (const json::parse_error& e) {
         return {false, file.string() + ": not valid JSON: " + e.what()};
     }
-    return loadSceneJson(scene, document, file.string(), sceneName);
+    return {};
+}
+
+LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file, const std::string& sceneName) {
+    json document;
+    LoadResult read = readSceneDocument(file, document);
+    return read.ok ? loadSceneJson(scene, document, file.string(), sceneName) : read;
 }
 
 Node* buildTemplateInstance(Scene& scene, const TemplateAsset& asset, Node* parent) {

@@ -28,6 +28,8 @@ struct LoadResult {
 // Builds the file's nodes into the scene. On any fault nothing of the file stays and the
 // message names the file, the JSON location and what is wrong.
 // The scene takes `sceneName` before anything in it wakes.
+// Reads and parses a scene file without building it.
+LoadResult readSceneDocument(const std::filesystem::path& file, nlohmann::json& document);
 LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file, const std::string& sceneName);
 LoadResult loadSceneJson(Scene& scene, const nlohmann::json& document, const std::string& fileLabel,
                          const std::string& sceneName);
