@@ -89,8 +89,8 @@ void bikeController::showRunResult(std::optional<float> before, bool newBest) {
     if (!pauseMenu2017) return;
     if (pauseMenu2017->runResult) {
         std::string text = "Time " + formatRunTime(*finishTime_);
-        if (before) text += "   Best " + formatRunTime(*before) + "   " + difference(*finishTime_ - *before);
-        if (newBest) text += "   NEW BEST";
+        if (before) text += "  Best " + formatRunTime(*before) + "  " + difference(*finishTime_ - *before);
+        if (newBest) text += "  NEW BEST";
         pauseMenu2017->runResult->text = text;
     }
     std::error_code error;

@@ -67,7 +67,7 @@ TEST_F(BestRunsFlow, AFinishKeepsItsReplayASlowerOneLeavesItAndThePlaybackFinish
     const float best = finishTime();
     EXPECT_EQ(rig().bestTime(), best);
     EXPECT_EQ(runResult(), "Time " + (std::ostringstream() << std::fixed << std::setprecision(2) << best).str() +
-                               " s   NEW BEST");
+                               " s  NEW BEST");
     EXPECT_TRUE(isShown(menu().watchBtn));
     ASSERT_TRUE(std::filesystem::exists(replay()));
     EXPECT_FALSE(leftTemporaryFiles());
@@ -83,7 +83,7 @@ TEST_F(BestRunsFlow, AFinishKeepsItsReplayASlowerOneLeavesItAndThePlaybackFinish
     EXPECT_EQ(readAll(replay()), kept);
     EXPECT_EQ(rig().bestTime(), best);
     EXPECT_NE(runResult().find("Best "), std::string::npos) << runResult();
-    EXPECT_NE(runResult().find("   +"), std::string::npos) << runResult();
+    EXPECT_NE(runResult().find("  +"), std::string::npos) << runResult();
     EXPECT_EQ(runResult().find("NEW BEST"), std::string::npos) << runResult();
 
     // The replay in a fresh engine, and in the shipped binary with --inputs.

@@ -127,7 +127,7 @@ def pause_menu():
         menu_medal("SilverMedal", SILVER, [0.2, 0.2, 0.25, 1], "2"),
         menu_medal("BronzeMedal", BRONZE, [0.25, 0.12, 0.05, 1], "3"),
         menu_button("CloseBtn", -10, [0.2, 0.72, 0.3, 1], "CloseInGameMenuBtn", "Close", "RESUME", {"pauseMenu": ""}),
-        node("RunResult", [rect((0.5, 0.5), (0, 50), (540, 34)), text("", 22, [1, 0.93, 0.75, 1])]),
+        node("RunResult", [rect((0.5, 0.5), (0, 50), (552, 34)), text("", 20, [1, 0.93, 0.75, 1])]),
         # On the success screen only, where RESUME is not.
         menu_button("WatchBtn", -10, [0.55, 0.35, 0.8, 1], "WatchBestRunBtn", "Watch", "WATCH", active=False),
         menu_button("NextLevelBtn", -100, [0.15, 0.5, 0.9, 1], "NextLevelBtn", "LoadNextLevel", "NEXT LEVEL"),
