@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/prefs/preference_store.h"
+#include "progress/best_runs.h"
 #include "progress/game_manager_s.h"
 #include "progress/level_names.h"
 #include "progress/medal_rule.h"
@@ -24,14 +25,25 @@ void LevelBtn::describeFields(FieldVisitor& f) {
     f.field("goldImage", goldImage);
     f.field("silverImage", silverImage);
     f.field("bronzeImage", bronzeImage);
+    f.field("bestTimeText", bestTimeText);
 }
 
 void LevelBtn::describeHandlers(HandlerTable& t) { t.add("LoadLevel", [this] { LoadLevel(); }); }
 
 void LevelBtn::Refresh() {
     const int chapter = GameManager_s::getCurrentChapter(engine().prefs());
-    if (engine().prefs().getInt(keys::kGameMode, 0) != 0) showMedal(chapter);
+    const bool timeAttack = engine().prefs().getInt(keys::kGameMode, 0) != 0;
+    if (timeAttack) showMedal(chapter);
     else showCompletion(chapter);
+    showBestTime(chapter, timeAttack);
+}
+
+void LevelBtn::showBestTime(int chapter, bool timeAttack) {
+    if (!bestTimeText) return;
+    // As with the medals, time attack is raced on the competition levels.
+    const LEVEL_TYPE type = timeAttack ? LEVEL_TYPE::COMPETITION : levelType;
+    const auto best = BestRuns(engine()).bestTime(levelName(chapter, type, levelNb), timeAttack ? "TimeAttack" : "Career");
+    bestTimeText->text = best ? formatRunTime(*best) : std::string();
 }
 
 // Time attack replays the competition levels, so the medal is read from the competition

@@ -2,6 +2,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/core/type_registry.h"
+#include "platform/ui/canvas.h"
 #include "progress/level_type.h"
 
 namespace tt {
@@ -17,6 +18,7 @@ public:
     LEVEL_TYPE levelType = LEVEL_TYPE::TRAINING;
     Ref<Node> successImage;  // may be absent
     Ref<Node> goldImage, silverImage, bronzeImage;
+    Ref<CanvasText> bestTimeText;  // may be absent
 
     void describeFields(FieldVisitor& f) override;
     void describeHandlers(HandlerTable& t) override;
@@ -28,6 +30,7 @@ public:
 private:
     void showMedal(int chapter);
     void showCompletion(int chapter);
+    void showBestTime(int chapter, bool timeAttack);
 };
 
 } // namespace tt

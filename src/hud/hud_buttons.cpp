@@ -27,8 +27,12 @@ void CloseInGameMenuBtn::Close() {
 
 void RestartLevelBtn::RestartLoadedLevel() {
     AdsMan::ShowAdRestart(engine());
-    // By file: a level started from elsewhere may share its name with one of the game's own.
-    engine().requestSceneLoad(engine().loadedSceneFile().string());
+    engine().requestSceneRestart();
+}
+
+void WatchBestRunBtn::Watch() {
+    if (Node* rig = scene().find("bikeAndPilotePrefab"))
+        if (auto* controller = rig->get<bikeController>()) controller->WatchBestRun();
 }
 
 void NextLevelBtn::LoadNextLevel() {

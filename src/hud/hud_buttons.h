@@ -44,6 +44,13 @@ public:
     void RestartLoadedLevel();
 };
 
+class WatchBestRunBtn : public Behaviour {
+    TT_COMPONENT(WatchBestRunBtn)
+public:
+    void describeHandlers(HandlerTable& h) override { h.add("Watch", [this] { Watch(); }); }
+    void Watch();
+};
+
 class NextLevelBtn : public Behaviour {
     TT_COMPONENT(NextLevelBtn)
 public:

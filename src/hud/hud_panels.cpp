@@ -29,6 +29,7 @@ void GUIInGame2017::describeFields(FieldVisitor& f) {
     f.field("pauseMenu", pauseMenu);
     f.field("bc", bc);
     f.field("progressiveLeanPad", progressiveLeanPad);
+    f.field("splitText", splitText);
 }
 
 void GUIInGame2017::awake() {
@@ -48,6 +49,8 @@ void PauseMenu::describeFields(FieldVisitor& f) {
     f.field("silverMedal", silverMedal);
     f.field("bronzeMedal", bronzeMedal);
     f.field("bc", bc);
+    f.field("runResult", runResult);
+    f.field("watchBtn", watchBtn);
 }
 
 void PauseMenu::describeHandlers(HandlerTable& h) { h.add("Activate", [this] { Activate(); }); }

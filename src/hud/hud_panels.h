@@ -32,6 +32,8 @@ public:
     Ref<bikeController> bc;
     // The analog lean pad, shown only with the progressive control scheme.
     Ref<Node> progressiveLeanPad;
+    // The checkpoint split word and the watching notice.
+    Ref<CanvasText> splitText;
 
     void describeFields(FieldVisitor& f) override;
     void awake() override;
@@ -47,6 +49,9 @@ public:
     Ref<Node> closeMenuBtn;
     Ref<Node> goldMedal, silverMedal, bronzeMedal;
     Ref<bikeController> bc;
+    // The finish's time against the best, and the button that plays the best run.
+    Ref<CanvasText> runResult;
+    Ref<Node> watchBtn;
 
     void describeFields(FieldVisitor& f) override;
     void describeHandlers(HandlerTable& h) override;

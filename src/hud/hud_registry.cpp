@@ -20,6 +20,7 @@ void registerHudTypes(TypeRegistry& registry) {
     registry.add<BackToCheckpointBtn>();
     registry.add<CloseInGameMenuBtn>();
     registry.add<RestartLevelBtn>();
+    registry.add<WatchBestRunBtn>();
     registry.add<NextLevelBtn>();
     registry.add<LoadMainMenu>();
     registry.add<QuitGameBtn>();

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_types.h"
+#include "platform/input/scene_input_tape.h"
 #include "platform/render/render_types.h"
 #include "platform/render/texture_loader.h"
 #include "platform/ui/ui_types.h"
@@ -26,6 +27,7 @@ void installPlatformSystems(Engine& engine) {
     registerTextureAssetKind(engine);
     registerRenderAssetKinds(engine);
     installUiSystems(engine);
+    SceneInputTape::install(engine);
 }
 
 } // namespace tt

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace tt::keys {
 
@@ -10,6 +11,12 @@ inline constexpr const char* kTiltSensitivity = "TiltSensitivity";  // float
 inline constexpr const char* kPhysics = "Physics";                  // int, only carried over
 inline constexpr const char* kGameMode = "GameMode";                // int, a GameMode value
 inline constexpr const char* kCurrentChapter = "CurrentChapter";    // int, 0..4
+inline constexpr const char* kGhost = "Ghost";                      // int, 1 on: the best run rides along
+
+// float, seconds: the best finish of a level in a mode ("Career" or "TimeAttack").
+inline std::string bestTimeKey(const std::string& level, const std::string& mode) {
+    return "BestTime/" + level + "/" + mode;
+}
 
 // Defaults the readers pass; the two tilt defaults differ on purpose.
 inline constexpr int kMusicDefault = 1;

@@ -8,6 +8,7 @@
 #include "platform/core/node.h"
 #include "platform/physics/rigid_body.h"
 #include "ride/fall_handler.h"
+#include "ride/ghost_rider.h"
 #include "ride/physical_object_be.h"
 
 namespace tt {
@@ -23,6 +24,8 @@ const char* gameStateName(GameState state) {
     }
     return "?";
 }
+
+const char* gameModeName(GameMode mode) { return mode == GameMode::TimeAttack ? "TimeAttack" : "Career"; }
 
 bikeController::bikeController() {
     // The records are rebuilt at set-up; these are the same values for a controller used
@@ -82,7 +85,7 @@ void bikeController::contributeReport(nlohmann::json& report) const {
     auto& run = report["run"];
     run["state"] = gameStateName(gameState);
     run["lastState"] = gameStateName(lastGameState);
-    run["mode"] = gameMode == GameMode::Career ? "Career" : "TimeAttack";
+    run["mode"] = gameModeName(gameMode);
     run["training"] = isInTrainingMode;
     run["clock"] = timer2017 ? timer2017->text : "";
     run["notification"] = notificationArea2017 ? notificationArea2017->text : "";
@@ -117,6 +120,14 @@ void bikeController::contributeRiderReport(nlohmann::json& run) const {
     const fallHandler* crash = frameContainer ? frameContainer->get<fallHandler>() : nullptr;
     run["ragdoll"] = crash && crash->isRagdollInstantiated;
     run["pauseMenu"] = pauseMenu2017 && pauseMenu2017->node().isLive();
+    run["finishTime"] = finishTime_ ? nlohmann::json(*finishTime_) : nlohmann::json();
+    run["bestTime"] = bestTime_ ? nlohmann::json(*bestTime_) : nlohmann::json();
+    if (ghostShown()) {
+        const Vec3 g = ghost_->position();
+        run["ghost"] = {g.x, g.y, g.z};
+    } else {
+        run["ghost"] = nullptr;
+    }
 }
 
 } // namespace tt

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_elements.h"
 #include "ride/bike_state.h"
+#include "ride/ghost_track.h"
 #include "ride/ride_types.h"
 
 namespace tt {
@@ -23,6 +26,7 @@ class PauseMenu;
 class MedalsPanel;
 class physicalObjectBe;
 class RigidBody;
+class ghostRider;
 
 // The hub of a run: the rig's state record and every operation of the ride.
 class bikeController : public Behaviour, public ReportContributor {
@@ -111,6 +115,9 @@ public:
     void SetPauseMode(bool _pause);
     void resumeFromPause();
     void RespawnBikeAndPilot();
+    void RestartRun();
+    // Plays the stored best run of this level and mode with the player watching.
+    void WatchBestRun();
     void GoBackToPreviousCheckpoint();
     void HandleFalling();
     void HandleCheckpoint(Vec3 _cpPosition, CheckpointType _checkpointType);
@@ -128,6 +135,9 @@ public:
     int crashCount() const { return crashes_; }
     int respawnCount() const { return respawns_; }
     int medalWon() const { return medalWon_; }
+    // Seconds from the start line to the finish, by physics steps; none until the finish.
+    std::optional<float> finishTime() const { return finishTime_; }
+    std::optional<float> bestTime() const { return bestTime_; }
 
 private:
     void contributeRiderReport(nlohmann::json& run) const;
@@ -167,7 +177,30 @@ private:
     HingeJoint* rearHinge() const;
     HingeJoint* frontHinge() const;
 
+    // Best runs, splits and watching.
+    float runSeconds() const;
+    void loadBestRun();
+    void noteCheckpointSplit(Vec3 at);
+    void keepRunTime();
+    void showRunResult(std::optional<float> before, bool newBest);
+    bool stepWatching();
+    void stepSplitWord();
+    void startGhost();
+    void stepGhost();
+    bool ghostShown() const;
+
     std::string clockTextBeforePenalty_;
+    std::uint64_t runStartStep_ = 0;
+    bool runStarted_ = false;
+    std::optional<float> finishTime_;
+    std::optional<float> bestTime_;
+    std::vector<float> splits_;
+    std::vector<Vec3> splitAt_;
+    std::vector<float> bestSplits_;
+    float splitShownAt_ = -1.0f;
+    Ref<ghostRider> ghost_;
+    GhostTrack ghostRecording_;
+    float nextGhostSample_ = 0.0f;
     int crashes_ = 0;
     int respawns_ = 0;
     int medalWon_ = 0;

@@ -30,13 +30,15 @@ void bikeController::HandleCheckpoint(Vec3 _cpPosition, CheckpointType _checkpoi
     case CheckpointType::START:
         if (gameState != GameState::WaitingToCrossLine) return;
         timerSystemStartTime = engine().time().time();
+        runStartStep_ = engine().physicsStepCount();
+        runStarted_ = true;
         gameState = GameState::Play;
         if (isSoundEnable && !isStartSoundPlayed) {
             isStartSoundPlayed = true;
             play(as_bipSimple);
         }
         return;
-    case CheckpointType::CHECKPOINT: return;
+    case CheckpointType::CHECKPOINT: noteCheckpointSplit(_cpPosition); return;
     case CheckpointType::FINISH:
         if (isTimeOut) return;
         finishSequence();
@@ -51,6 +53,7 @@ void bikeController::finishSequence() {
         if (gameMode == GameMode::TimeAttack) play(as_bipSimple);
     }
     gameState = GameState::Success;
+    keepRunTime();
     SetPauseMode(true);
     if (HingeJoint* hinge = rearHinge()) hinge->setMotor(inactiveJointMotor);
     isAccelerating = false;

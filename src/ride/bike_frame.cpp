@@ -19,6 +19,14 @@ void play(const Ref<AudioSource>& source) {
 }  // namespace
 
 void bikeController::frame() {
+    stepSplitWord();
+    if (stepWatching()) return;
+    stepGhost();
+    if (engine().input().pressed(Key::R)) {
+        RestartRun();
+        return;
+    }
+    if (engine().input().pressed(Key::Backspace)) GoBackToPreviousCheckpoint();
     if (engine().input().pressed(Key::Escape)) {
         if (gameState == GameState::WaitingToCrossLine || gameState == GameState::Play) SetPauseMode(true);
         else if (gameState == GameState::Pause) resumeFromPause();

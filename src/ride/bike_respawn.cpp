@@ -48,6 +48,11 @@ void bikeController::GoBackToPreviousCheckpoint() {
     setCanvasButtonsInteractable(false);
 }
 
+// The whole level starts again from what is loaded: course objects, checkpoints, clock and rig
+// as at the level's start, and a world without the last run's history, so the new run replays
+// from its own first frame.
+void bikeController::RestartRun() { engine().requestSceneRestart(); }
+
 void bikeController::RespawnBikeAndPilot() {
     for (auto& object : physicalObjects)
         if (object) object->ResetPositionAndOrientation();

@@ -2,6 +2,7 @@
 #include "hud/hud_panels.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
+#include "platform/input/scene_input_tape.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/prefs/preference_store.h"
 #include "ride/bike_controller.h"
@@ -141,6 +142,8 @@ void bikeController::awake() {
     if (gui2017) timer2017 = gui2017->timerText;
     timerSystemStartTime = engine().time().time();
     composeInitialClock();
+    loadBestRun();
+    if (auto* tape = engine().system<SceneInputTape>()) tape->keepThisScene();
     for (auto* t : {&pauseMenuBackground, &resumeBtn, &restartBtn, &mainMenuBtn, &nextLevelBtn}) disable(*t);
     if (notificationArea) {
         notificationArea->text.clear();
@@ -162,6 +165,7 @@ void bikeController::start() {
     if (RigidBody* body = frameBody()) centerOfMassOriginalPosition = body->centerOfMass();
     engine().time().setTimeScale(1.0f);
     if (timer) timer->node().setActive(false);
+    startGhost();
 }
 
 RigidBody* bikeController::frameBody() const { return frameContainer ? frameContainer->get<RigidBody>() : nullptr; }

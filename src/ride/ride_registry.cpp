@@ -4,6 +4,7 @@
 #include "ride/bike_controller.h"
 #include "ride/fall_handler.h"
 #include "ride/fault_zone.h"
+#include "ride/ghost_rider.h"
 #include "ride/physical_object_be.h"
 #include "ride/smooth_follow_p.h"
 #include "ride/wheel_contacts.h"
@@ -23,6 +24,7 @@ void registerRideTypes(TypeRegistry& registry) {
     registry.add<physicalObjectBe>();
     registry.add<centerOfMass>();
     registry.add<wheelSpinLook>();
+    registry.add<ghostRider>();
 }
 
 } // namespace tt

@@ -10,5 +10,6 @@ enum class Controls { PROGRESSIVE = 0, ARROWS = 1, TILT = 2 };
 enum class CheckpointType { START = 0, FINISH = 1, CHECKPOINT = 2 };
 
 const char* gameStateName(GameState state);
+const char* gameModeName(GameMode mode);  // "Career" / "TimeAttack"
 
 } // namespace tt

@@ -148,7 +148,8 @@ TEST_F(Finishing, CareerFinishAnnouncesWhatItUnlocks) {
         SCOPED_TRACE(c.level);
         prefs().deleteAll();
         for (auto [key, value] : c.stored) prefs().setInt(key, value);
-        const auto keysBefore = prefs().keys().size() + (prefs().hasKey(c.level) ? 0 : 1);
+        // The completion key and the level's best time.
+        const auto keysBefore = prefs().keys().size() + (prefs().hasKey(c.level) ? 0 : 1) + 1;
         load(c.level);
         finishAfterLosing(0);
         EXPECT_EQ(notification(), c.text);

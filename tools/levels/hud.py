@@ -85,11 +85,13 @@ def hud2017():
         {"type": "GUIInGame2017", "accelerateBtn": "AccelerateBtn", "brakeBtn": "BrakeBtn",
          "leanLeftBtn": "LeanBackBtn", "leanRightBtn": "LeanForwardBtn", "pauseBtn": "PauseBtn",
          "backToPreviousCkptBtn": "BackToCheckpointBtn", "timerText": "ClockPanel/Clock",
-         "medalsPanel": "MedalsPanel", "progressiveLeanPad": "LeanPad"},
+         "medalsPanel": "MedalsPanel", "progressiveLeanPad": "LeanPad", "splitText": "SplitWord"},
     ], [
         node("ClockPanel", [rect((0.5, 1), (0, -66), (440, 108)), image([0.05, 0.12, 0.2, 0.55], 24),
                             {"type": "ClockPanel", "label": "ClockPanel/Clock"}],
              [node("Clock", [fill((-20, 0)), text("", 40)])]),
+        # Checkpoint splits and the watching notice, under the clock.
+        node("SplitWord", [rect((0.5, 1), (0, -160), (640, 60)), text("", 36, [1, 0.93, 0.75, 1])]),
         hold_button("LeanBackBtn", (110, 110), (150, 150), [0.15, 0.45, 0.85, 0.85], "\u25c0"),
         hold_button("LeanForwardBtn", (290, 110), (150, 150), [0.15, 0.45, 0.85, 0.85], "\u25b6"),
         hold_button("BrakeBtn", (-300, 100), (150, 130), [0.85, 0.25, 0.2, 0.88], "BRAKE", 30),
@@ -111,10 +113,10 @@ def menu_medal(name, colour, rank_colour, rank):
                 [node("Rank", [fill(), text(rank, 44, rank_colour, NO_OUTLINE)])], active=False)
 
 
-def menu_button(name, y, colour, component, method, label, extra=None):
+def menu_button(name, y, colour, component, method, label, extra=None, active=True):
     return node(name, [rect((0.5, 0.5), (0, y), (360, 74)), image(colour, 26),
                        click(f"{MENU}/Panel/{name}", component, method), dict({"type": component}, **(extra or {}))],
-                [caption(label, 32)])
+                [caption(label, 32)], active)
 
 
 def pause_menu():
@@ -125,6 +127,9 @@ def pause_menu():
         menu_medal("SilverMedal", SILVER, [0.2, 0.2, 0.25, 1], "2"),
         menu_medal("BronzeMedal", BRONZE, [0.25, 0.12, 0.05, 1], "3"),
         menu_button("CloseBtn", -10, [0.2, 0.72, 0.3, 1], "CloseInGameMenuBtn", "Close", "RESUME", {"pauseMenu": ""}),
+        node("RunResult", [rect((0.5, 0.5), (0, 50), (552, 34)), text("", 20, [1, 0.93, 0.75, 1])]),
+        # On the success screen only, where RESUME is not.
+        menu_button("WatchBtn", -10, [0.55, 0.35, 0.8, 1], "WatchBestRunBtn", "Watch", "WATCH", active=False),
         menu_button("NextLevelBtn", -100, [0.15, 0.5, 0.9, 1], "NextLevelBtn", "LoadNextLevel", "NEXT LEVEL"),
         node("LastLevelText", [rect((0.5, 0.5), (0, -100), (460, 74)),
                                text("Last level of the chapter!", 28, [1, 0.85, 0.4, 1])]),
@@ -135,7 +140,8 @@ def pause_menu():
         {"type": "Canvas", "referenceResolution": [1280, 720], "match": 0.5, "sortOrder": 10},
         {"type": "PauseMenu", "lastLevelText": "Panel/LastLevelText", "nextLevelBtn": "Panel/NextLevelBtn",
          "notificationArea": "Panel/Notification", "closeMenuBtn": "Panel/CloseBtn", "goldMedal": "Panel/GoldMedal",
-         "silverMedal": "Panel/SilverMedal", "bronzeMedal": "Panel/BronzeMedal"},
+         "silverMedal": "Panel/SilverMedal", "bronzeMedal": "Panel/BronzeMedal", "runResult": "Panel/RunResult",
+         "watchBtn": "Panel/WatchBtn"},
     ], [node("Dim", [fill(), image([0.02, 0.05, 0.1, 0.55], 0)]), panel])}
 
 

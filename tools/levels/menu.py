@@ -133,11 +133,15 @@ def level_button(panel, name, x, y, size, colour, number, level_nb, level_type, 
     path = P + panel + "/" + name
     btn = {"type": "LevelBtn", "levelNb": level_nb, "levelType": level_type,
            "successImage": (path + "/Done") if with_success else None,
-           "goldImage": path + "/Gold", "silverImage": path + "/Silver", "bronzeImage": path + "/Bronze"}
+           "goldImage": path + "/Gold", "silverImage": path + "/Silver", "bronzeImage": path + "/Bronze",
+           "bestTimeText": path + "/BestTime"}
     kids = [node("Number", [rect((0, 12), (size[0], size[1] - 30)), text(str(number), font, INK if colour == SAND else WHITE, True)])]
     if with_success:
         kids.append(badge("Done", GREEN, "DONE"))
     kids += medals(path)
+    # The best time of the level, just under the button.
+    kids.append(node("BestTime", [rect((0, -11), (size[0] + 40, 20), (0.5, 0), (0.5, 0.5)),
+                                  text("", 18, SAND_TEXT, True, OUTLINE)]))
     return node(name, [rect((x, y), size, (0.5, 1), (0.5, 0.5)), image(colour, 24),
                        {"type": "Button", "onClick": [call("LevelBtn", "LoadLevel")]}, btn], kids)
 

@@ -1,7 +1,11 @@
 #include "platform/core/engine.h"
 
 #include <cassert>
+#include <utility>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/adverts/advert_service.h"
 #include "platform/adverts/local_advert_provider.h"
 #include "platform/app/desktop_application.h"
 #include "platform/core/scene_file.h"
@@ -62,12 +66,29 @@ bool Engine::loadedSceneIsShipped() const {
 
 bool Engine::loadSceneNow(const std::string& nameOrPath) {
     const auto file = resolveScenePath(nameOrPath);
-    const LoadResult result = loadSceneFile(*scene_, file, file.stem().string());
+    auto document = std::make_unique<nlohmann::json>();
+    if (const LoadResult read = readSceneDocument(file, *document); !read.ok) {
+        log_.line("scene not loaded: " + read.message);
+        return false;
+    }
+    if (!buildScene(*document, file.string(), file.stem().string())) return false;
+    loadedDocument_ = std::move(document);
+    loadedLabel_ = file.string();
+    lastSceneFolder_ = file.parent_path();
+    return true;
+}
+
+bool Engine::buildScene(const nlohmann::json& document, const std::string& label, const std::string& name) {
+    const LoadResult result = loadSceneJson(*scene_, document, label, name);
     if (!result.ok) {
         log_.line("scene not loaded: " + result.message);
         return false;
     }
     loadedSceneFile_ = file;
+    // A scene starts the same however it was reached: on a step boundary, time running, the
+    // random numbers from the seed. Runs then replay from their start bit for bit.
+    time_.startScene();
+    random_.seed(config_.seed);
     for (auto& s : systems_) s->sceneLoaded(*this);
     return true;
 }
@@ -101,10 +122,13 @@ void Engine::runFrame(double realDelta, double realNow) {
 
     scene_->flushDestroyed();
     for (auto& s : systems_) s->endOfFrame(*this);
+    const bool restart = std::exchange(pendingRestart_, false);
     if (pendingLoad_) {
         const std::string name = *pendingLoad_;
         pendingLoad_.reset();
         loadSceneNow(name);
+    } else if (restart && loadedDocument_) {
+        buildScene(*loadedDocument_, loadedLabel_, scene_->name());
     }
 }
 

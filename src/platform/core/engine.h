@@ -7,6 +7,8 @@
 #include <typeindex>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/asset_library.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -64,6 +66,7 @@ public:
     // Devices; the engine starts with the null ones and is never without one.
     void setInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
     InputSource* inputSource() { return inputSource_.get(); }
+    std::unique_ptr<InputSource> takeInputSource() { return std::move(inputSource_); }
     void setRenderer(std::unique_ptr<Renderer> r);
     void setAudio(std::unique_ptr<AudioOutput> a);
     void setGui(std::unique_ptr<ImmediateGui> g);
@@ -90,6 +93,9 @@ public:
     // Scenes: by name (assets/scenes/NAME.json) or by a path to a scene file.
     bool loadSceneNow(const std::string& nameOrPath);
     void requestSceneLoad(const std::string& nameOrPath) { pendingLoad_ = nameOrPath; }
+    // Builds the loaded scene again at the end of this frame from the document it was read from
+    // (nothing is read from disk): everything in it, the physics world too, starts as at its load.
+    void requestSceneRestart() { pendingRestart_ = true; }
     const std::string& loadedSceneName() const { return scene_->name(); }
     // The file the scene came from: a restart loads this again, wherever it lies.
     const std::filesystem::path& loadedSceneFile() const { return loadedSceneFile_; }
@@ -105,6 +111,7 @@ public:
 
 private:
     std::filesystem::path resolveScenePath(const std::string& nameOrPath) const;
+    bool buildScene(const nlohmann::json& document, const std::string& label, const std::string& name);
 
     EngineConfig config_;
     Log log_;
@@ -124,6 +131,10 @@ private:
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingLoad_;
     std::filesystem::path loadedSceneFile_;
+    bool pendingRestart_ = false;
+    std::unique_ptr<nlohmann::json> loadedDocument_;
+    std::string loadedLabel_;
+    std::filesystem::path lastSceneFolder_;
     int screenWidth_;
     int screenHeight_;
     float alpha_ = 0.0f;

@@ -221,6 +221,13 @@ LoadResult loadSceneJson(Scene& scene, const json& document, const std::string& 
     return {};
 }
 
+LoadResult readSceneDocument(const std::filesystem::path& file, json& document) {
+    std::string text;
+    if (std::string fault = readDataFile(file, text); !fault.empty()) return {false, file.string() + ": " + fault};
+    if (std::string fault = parseDataJson(text, document); !fault.empty()) return {false, file.string() + ": " + fault};
+    return {};
+}
+
 LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file, const std::string& sceneName) {
     std::string text;
     if (std::string fault = readDataFile(file, text); !fault.empty()) return {false, file.string() + ": " + fault};

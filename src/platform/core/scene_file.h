@@ -34,6 +34,8 @@ struct LoadResult {
 // Builds the file's nodes into the scene. On any fault nothing of the file stays and the
 // message names the file, the JSON location and what is wrong.
 // The scene takes `sceneName` before anything in it wakes.
+// Reads and parses a scene file without building it.
+LoadResult readSceneDocument(const std::filesystem::path& file, nlohmann::json& document);
 LoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file, const std::string& sceneName);
 // The same from the file's text; `fileLabel` names it in messages.
 LoadResult loadSceneText(Scene& scene, std::string_view text, const std::string& fileLabel,

@@ -25,6 +25,11 @@ public:
     void beginFrame(double realDelta, double realNow);
     bool takeFixedStep();  // true while the accumulator holds a step; advances the physics clock
     void endFixedSteps() { inFixedStep_ = false; }
+    // A fresh scene: no part step carried over, time running.
+    void startScene() {
+        accumulator_ = 0.0;
+        timeScale_ = 1.0f;
+    }
     void resetForTests() { *this = Time(); }
 
 private:

@@ -6,7 +6,7 @@ namespace tt {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "up", "down", "left", "right", "escape", "space", "return", "f11"};
+    "up", "down", "left", "right", "escape", "space", "return", "f11", "r", "backspace", "g"};
 constexpr std::array<std::string_view, 5> kPhaseNames = {"began", "moved", "stationary", "ended", "canceled"};
 }  // namespace
 

@@ -9,7 +9,7 @@
 
 namespace tt {
 
-enum class Key { Up, Down, Left, Right, Escape, Space, Return, F11, Count };
+enum class Key { Up, Down, Left, Right, Escape, Space, Return, F11, R, Backspace, G, Count };
 
 std::string_view keyName(Key key);
 std::optional<Key> keyFromName(std::string_view name);

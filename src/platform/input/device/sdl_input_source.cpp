@@ -20,6 +20,9 @@ std::optional<Key> keyForScancode(SDL_Scancode code) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Return;
     case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_R: return Key::R;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_G: return Key::G;
     default: return std::nullopt;
     }
 }
@@ -193,6 +196,8 @@ void SdlInputSource::refreshKeys() {
         now[slot(Key::Left)] = now[slot(Key::Left)] || b[SDL_CONTROLLER_BUTTON_DPAD_LEFT] || p.left;
         now[slot(Key::Right)] = now[slot(Key::Right)] || b[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] || p.right;
         now[slot(Key::Escape)] = now[slot(Key::Escape)] || b[SDL_CONTROLLER_BUTTON_START];
+        now[slot(Key::R)] = now[slot(Key::R)] || b[SDL_CONTROLLER_BUTTON_Y];
+        now[slot(Key::Backspace)] = now[slot(Key::Backspace)] || b[SDL_CONTROLLER_BUTTON_X];
     }
     for (std::size_t i = 0; i < kKeys; ++i) {
         if (now[i] && !held_[i]) ++downEdges_[i];
