@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
+  desktop-file-utils appstream  # the install test validates the launcher entry and the metainfo
 )
 
 missing=()

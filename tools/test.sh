@@ -13,3 +13,5 @@ cmake --build build/ci -j "$jobs"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTT_WERROR=ON -DTT_SANITIZE=ON -DTT_WITH_DEVICE=OFF >/dev/null
 cmake --build build/asan -j "$jobs" --target tideline tideline_tests
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+
+bash tools/install-test.sh build/ci

@@ -79,10 +79,9 @@ void menuGUI::start() {
     displaySensitivitySlider = false;
     menuMode = MenuMode::StartMenu;
 
-    layOutStartButtons();
-    layOutConfirmation();
-    layOutChapterNavigation();
-    layOutSettingsRows();
+    layOutForScreen();
+    for (auto& title : chapterTitles) hide(title);
+    HideConfirmationMenu();
 
     HideTimeAttackPanel();
     HideGameModeSelectionMenu();
@@ -111,7 +110,17 @@ void menuGUI::start() {
     HideStartMenu();
 }
 
+void menuGUI::layOutForScreen() {
+    laidOutWidth_ = engine().screenWidth();
+    laidOutHeight_ = engine().screenHeight();
+    layOutStartButtons();
+    layOutConfirmation();
+    layOutChapterNavigation();
+    layOutSettingsRows();
+}
+
 void menuGUI::frame() {
+    if (engine().screenWidth() != laidOutWidth_ || engine().screenHeight() != laidOutHeight_) layOutForScreen();
     // Each touch sees the mode the previous one left.
     const std::vector<Touch> touches = engine().input().touches();
     for (const Touch& touch : touches) {
@@ -122,9 +131,15 @@ void menuGUI::frame() {
         default: break;
         }
     }
-    if (!engine().input().pressed(Key::Escape)) return;
-    if (menuMode == MenuMode::SettingsMenu) leaveSettings();
-    else if (menuMode == MenuMode::StartMenu) engine().app().quit();
+    // On the start screen Escape presses QUIT, which asks first (the canvas focus does that).
+    const InputState& in = engine().input();
+    if (!in.pressed(Key::Escape) && !in.pressed(Key::PadB)) return;
+    if (menuMode == MenuMode::SettingsMenu) {
+        leaveSettings();
+    } else if (menuMode == MenuMode::DeleteProgressionConfirmation) {
+        HideConfirmationMenu();  // as NO: nothing is deleted
+        DisplaySettingsMenu();
+    }
 }
 
 void menuGUI::DislayStartMenu() {

@@ -15,6 +15,9 @@ class Node;
 class ScreenTexture;
 struct Touch;
 
+// The width of the settings rows' column on a screen: all of it up to 16:9, a centred 16:9 part beyond.
+int settingsColumnWidth(int screenWidth, int screenHeight);
+
 // The classic menu of the menu scene: plays the music, runs the settings screen and the
 // delete confirmation from screen-space elements, and quits on Escape at the start screen.
 // The canvas panels carry the start screen and the level selection.
@@ -81,6 +84,7 @@ private:
     void layOutConfirmation();
     void layOutChapterNavigation();
     void layOutSettingsRows();
+    void layOutForScreen();  // again whenever the window changes size
 
     void HideStartMenu();
     void HideChaptersMenu();
@@ -110,6 +114,8 @@ private:
     Ref<AudioSource> as_music;
     Ref<AudioSource> as_nextChapter;
     bool isSoundEffectsEnabled = false;
+    int laidOutWidth_ = 0;
+    int laidOutHeight_ = 0;
 };
 
 } // namespace tt

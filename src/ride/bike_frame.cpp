@@ -19,10 +19,19 @@ void play(const Ref<AudioSource>& source) {
 }  // namespace
 
 void bikeController::frame() {
-    if (engine().input().pressed(Key::Escape)) {
-        if (gameState == GameState::WaitingToCrossLine || gameState == GameState::Play) SetPauseMode(true);
+    const InputState& in = engine().input();
+    const bool running = gameState == GameState::WaitingToCrossLine || gameState == GameState::Play;
+    const bool back = in.pressed(Key::Escape) || in.pressed(Key::PadB);
+    if (in.pressed(Key::Escape) || in.pressed(Key::PadStart)) {
+        if (running) SetPauseMode(true);
         else if (gameState == GameState::Pause) SetPauseMode(false);
+    } else if (in.focusLost() && running) {
+        SetPauseMode(true);  // the clock must not run while the player is in another window; only they resume
+    } else if (in.pressed(Key::PadB) && gameState == GameState::Pause) {
+        SetPauseMode(false);
     }
+    // An end panel's way back is the main menu.
+    if (back && (gameState == GameState::Success || gameState == GameState::Over)) engine().requestSceneLoad("Menu");
     std::string prefix;
     bool clockRan = false;
     if (isInTrainingMode) {

@@ -33,6 +33,9 @@ std::string usageText() {
            "  --screenshot FILE    save the last rendered frame as PNG\n"
            "  --timedemo           play --inputs as fast as the renderer goes and print frame times\n"
            "  --seed N             seed of the game's random numbers\n"
+           "  --fullscreen         start in fullscreen, whatever the last run chose\n"
+           "  --windowed           start in a window, whatever the last run chose\n"
+           "  --version            print the version\n"
            "  --help               this text\n";
 }
 
@@ -53,7 +56,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         };
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--fullscreen" || a == "--windowed") {
+            const bool full = a == "--fullscreen";
+            if (o.fullscreen && *o.fullscreen != full) return fail("--fullscreen and --windowed ask for opposite things");
+            o.fullscreen = full;
+        } else if (a == "--headless") o.headless = true;
         else if (a == "--report") o.report = true;
         else if (a == "--timedemo") o.timedemo = true;
         else if (a == "--level") { if (!value(o.level) || o.level.empty()) return fail("--level needs a scene name or file"); }

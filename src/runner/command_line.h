@@ -19,6 +19,8 @@ struct RunOptions {
     bool timedemo = false;
     std::optional<unsigned> seed;
     bool help = false;
+    bool version = false;
+    std::optional<bool> fullscreen;  // unset: as the last run left it
 };
 
 struct CommandLineResult {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/game_types.h"
+#include "platform/app/crash_report.h"
+#include "platform/app/run_log.h"
 #include "platform/core/engine.h"
 #include "platform/core/report.h"
 #include "platform/input/input_recorder.h"
@@ -15,8 +17,12 @@
 #include "platform/null/null_services.h"
 #include "platform/platform_types.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/ui/canvas_focus.h"
 #include "runner/frame_timing.h"
 
+#ifndef TT_VERSION
+#define TT_VERSION "0"
+#endif
 #ifndef TT_ASSET_DIR
 #define TT_ASSET_DIR "assets"
 #endif
@@ -67,6 +73,10 @@ nlohmann::json buildRunReport(Engine& engine) {
              return v;
          }()) {
         for (auto* contributor : top->getInChildren<ReportContributor>(true)) contributor->contributeReport(report);
+    }
+    if (auto* focus = engine.system<CanvasFocus>()) {
+        const std::string path = focus->focusedPath();
+        report["menu"]["focus"] = path.empty() ? nlohmann::json() : nlohmann::json(path);
     }
     report["prefs"] = nlohmann::json::parse(engine.prefs().toJson());
     report["log"] = engine.log().history();
@@ -127,16 +137,35 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
         out << usageText();
         return 0;
     }
+    if (o.version) {
+        out << "tideline " << TT_VERSION << "\n";
+        return 0;
+    }
     const auto launched = FrameTiming::Clock::now();
+    // A player's run keeps a log file and a crash report; headless runs are tools and tests.
+    // Both outlive the engine, which may still log as it shuts down.
+    std::unique_ptr<RunLog> runLog;
+    std::optional<CrashReport> crashReport;
+    std::string logFault;
+    if (!o.headless && device) {
+        runLog = std::make_unique<RunLog>(defaultLogFolder(), logFault);
+        crashReport.emplace(*runLog);
+    }
     const auto prefsPath = o.prefs.empty() ? defaultPrefsPath() : std::filesystem::path(o.prefs);
     auto engine = createGameEngine(findAssetRoot(), prefsPath, o.seed.value_or(12345u));
     useNullDevices(*engine);
-
+    if (runLog) engine->log().setSink([log = runLog.get()](std::string_view text) { log->line(text); });
+    if (!logFault.empty()) engine->log().line(logFault);
     bool windowed = false;
     if (!o.headless) {
         std::string why = "this build has no window";
+        std::optional<QuietLibraries> quiet;
+        if (runLog) quiet.emplace(*runLog);
         if (device && device->install && device->install(*engine, o, why)) windowed = true;
-        else err << "tideline: no window (" << why << "); running headless\n";
+        quiet.reset();
+        const std::string headless = "tideline: no window (" + why + "); running headless";
+        if (!windowed && runLog) runLog->line(headless);
+        else if (!windowed) err << headless << "\n";
     }
     if (!o.inputs.empty()) {
         auto script = loadInputScript(o.inputs);

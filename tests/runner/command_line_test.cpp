@@ -16,7 +16,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "0"}, {"--frames", "ten"}, {"--seconds", "-1"}, {"--level"},
         {"--level", "--headless"}, {"--bogus"}, {"--report-every", "x"}, {"--timedemo"},
-        {"--seed", "99999999999"}};
+        {"--seed", "99999999999"}, {"--fullscreen", "--windowed"}};
     for (const auto& args : bad) {
         auto r = parseCommandLine(args);
         EXPECT_FALSE(r.ok) << args[0];
@@ -33,6 +33,12 @@ TEST(CommandLine, GoodArgumentsAreRead) {
     EXPECT_EQ(*r.options.frames, 120u);
     EXPECT_EQ(r.options.reportEvery, 10u);
     EXPECT_EQ(r.options.inputs, "run.txt");
+    EXPECT_FALSE(r.options.fullscreen.has_value());
+    for (auto [flag, full] : {std::pair{"--fullscreen", true}, std::pair{"--windowed", false}}) {
+        auto w = parseCommandLine({flag, flag});
+        ASSERT_TRUE(w.ok) << flag;
+        EXPECT_EQ(w.options.fullscreen, full) << flag;
+    }
 }
 
 TEST(WebPages, OnlyHttpHttpsAndFileAddressesAreOpened) {

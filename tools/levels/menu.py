@@ -67,8 +67,12 @@ def switch(target, on):
     return {"target": target, "setActive": on}
 
 def button(name, pos, size, colour, caption, font, on_click, anchor=(0.5, 0.5), pivot=None, radius=24,
-           extra=None, children=None, caption_colour=WHITE):
-    comps = [rect(pos, size, anchor, pivot), image(colour, radius), {"type": "Button", "onClick": on_click}]
+           extra=None, children=None, caption_colour=WHITE, cancel=False):
+    """`cancel`: Escape and pad B press it, the screen's way back."""
+    press = {"type": "Button", "onClick": on_click}
+    if cancel:
+        press["cancel"] = True
+    comps = [rect(pos, size, anchor, pivot), image(colour, radius), press]
     comps += extra or []
     kids = [label("Label", caption, font, caption_colour, True, OUTLINE if caption_colour == WHITE else None)] \
         if caption else []
@@ -95,8 +99,21 @@ start_menu = node("StartMenu", [fill(), {"type": "StartMenu2017", "menuGUIold": 
         switch(P + "StartMenu", False),
         call("menuGUI", "DisplaySettingsMenu", MENU),
     ]),
-    button("QuitBtn", (0, -240), (400, 88), NAVY, "QUIT", 38, [call("StartMenu2017", "Quit", P + "StartMenu")]),
+    # QUIT asks first; it is the start screen's way back, so Escape asks too.
+    button("QuitBtn", (0, -240), (400, 88), NAVY, "QUIT", 38,
+           [switch(P + "StartMenu", False), switch(P + "QuitQuestion", True)], cancel=True),
 ])
+
+quit_question = node("QuitQuestion", [rect((0, -20), (640, 320)), image(NAVY_PANEL, 36)], [
+    node("Question", [rect((0, -40), (560, 90), (0.5, 1)), text("Quit?", 68, SAND_TEXT, True, OUTLINE)]),
+    node("Hint", [rect((0, -128), (560, 40), (0.5, 1)), text("Your progress is saved.", 28, SAND_TEXT)]),
+    # STAY comes first in reading order, so Return alone never quits.
+    button("YesBtn", (130, 40), (220, 84), RED, "QUIT", 36, [call("StartMenu2017", "Quit", P + "StartMenu")],
+           anchor=(0.5, 0), pivot=(0.5, 0)),
+    button("NoBtn", (-130, 40), (220, 84), GREEN, "STAY", 36,
+           [switch(P + "QuitQuestion", False), switch(P + "StartMenu", True)], anchor=(0.5, 0), pivot=(0.5, 0),
+           cancel=True),
+], active=False)
 
 # ---------- game-mode choice ----------
 def mode_card(name, x, colour, heading, line, component):
@@ -112,7 +129,7 @@ def mode_card(name, x, colour, heading, line, component):
     ])
 
 def back_button(panel, back_to, anchor=(0, 0), pos=(32, 28)):
-    return button("BackBtn", pos, (210, 72), NAVY_LIGHT, "BACK", 32, back_to, anchor=anchor, radius=22)
+    return button("BackBtn", pos, (210, 72), NAVY_LIGHT, "BACK", 32, back_to, anchor=anchor, radius=22, cancel=True)
 
 mode_selection = node("ModeSelection", [fill(), {"type": "LevelSelectionBtn",
                                                   "competitionSelectionPanel": P + "CareerPanel",
@@ -213,7 +230,7 @@ ta_panel = node("TimeAttackPanel", [rect((0, 0), (1080, 630)), image(NAVY_PANEL,
     "previousChapterBtn": P + "TimeAttackPanel/PreviousChapterBtn"}], ta_kids, active=False)
 
 canvas = node(CANVAS, [{"type": "Canvas", "referenceResolution": [1280, 720], "match": 0.5}],
-              [start_menu, mode_selection, career_panel, ta_panel])
+              [start_menu, quit_question, mode_selection, career_panel, ta_panel])
 
 # ---------- classic menu ----------
 def element(name, caption, colour):

@@ -14,7 +14,9 @@
 #include "platform/render/device/gl_renderer.h"
 #include "platform/render/device/imgui_gui.h"
 #include "platform/render/pose_history.h"
+#include "platform/render/texture_loader.h"
 #include "platform/window/device/sdl_window.h"
+#include "platform/window/device/window_memory.h"
 
 #if __has_include("platform/input/device/sdl_input.h")
 #include "platform/input/device/sdl_input.h"
@@ -65,12 +67,22 @@ float renderScale() {
     return (*end == '\0' && scale >= 0.25f && scale <= 1.0f) ? scale : fallback;
 }
 
+void setWindowIcon(SdlWindow& window, Engine& engine) {
+    std::string error;
+    const auto icon = loadTextureFile(engine.config().assetRoot / "icons" / "tideline_64.png", "tideline_64", error);
+    if (icon) window.setIcon(icon->width, icon->height, icon->rgba.data());
+    else engine.log().line("no window icon: " + error);
+}
+
 bool installDevices(DeviceState& state, Engine& engine, const RunOptions& options, std::string& error) {
     WindowOptions windowOptions;
     windowOptions.vsync = !options.timedemo;  // a timedemo draws as fast as it can
+    windowOptions.placement = readWindowPlacement(engine.prefs());
+    if (options.fullscreen) windowOptions.placement.fullscreen = *options.fullscreen;
     state.window = SdlWindow::open(windowOptions, error);
     if (!state.window) return false;
     SdlWindow& window = *state.window;
+    setWindowIcon(window, engine);
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available";
         state.window.reset();
@@ -98,6 +110,7 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
         engine.log().line("immediate-mode GUI off: " + guiError);
     }
     engine.addSystem(std::make_unique<PoseHistory>());
+    engine.addSystem(std::make_unique<WindowMemory>(window, readWindowPlacement(engine.prefs())));
     renderer->setPoseHistory(engine.system<PoseHistory>());
     engine.setRenderer(std::move(renderer));
     engine.setApplication(std::make_unique<DesktopApplication>(engine.log(), true));

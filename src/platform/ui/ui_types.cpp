@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_focus.h"
 #include "platform/ui/canvas_input.h"
 #include "platform/ui/screen_elements.h"
 
@@ -22,6 +23,8 @@ void registerUiTypes(TypeRegistry& registry) {
 
 void installUiSystems(Engine& engine) {
     if (!engine.system<CanvasInputSystem>()) engine.addSystem(std::make_unique<CanvasInputSystem>());
+    // After the pointers, so a click and a key in one frame meet the same screen.
+    if (!engine.system<CanvasFocus>()) engine.addSystem(std::make_unique<CanvasFocus>());
 }
 
 } // namespace tt
