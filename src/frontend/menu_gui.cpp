@@ -64,10 +64,13 @@ void menuGUI::describeFields(FieldVisitor& f) {
     f.field("musicClip", musicClip);
     f.field("nextChapterClip", nextChapterClip);
     f.field("startMenu2017", startMenu2017);
+    f.field("moreBtn", moreBtn);
+    f.field("morePage", morePage);
 }
 
 void menuGUI::describeHandlers(HandlerTable& t) {
     t.add("DisplaySettingsMenu", [this] { DisplaySettingsMenu(); });
+    t.add("DisplayMorePage", [this] { DisplayMorePage(); });
     // The canvas back buttons return here, so that Escape quits again on the start screen.
     t.add("DislayStartMenu", [this] { DislayStartMenu(); });
 }
@@ -102,12 +105,19 @@ void menuGUI::start() {
     as_nextChapter = node().add<AudioSource>();
     as_nextChapter->setClip(nextChapterClip.asset);
     as_nextChapter->setVolume(kMenuVolume);
+    applyVolumes();
     if (prefs.getInt(keys::kMusic, keys::kMusicDefault) == 1) {
         as_music->setLoop(true);
         as_music->play();
     }
 
     HideStartMenu();
+}
+
+void menuGUI::applyVolumes() {
+    PreferenceStore& prefs = engine().prefs();
+    if (as_music) as_music->setVolume(kMenuVolume * prefs.getFloat(keys::kMusicVolume, 1.0f));
+    if (as_nextChapter) as_nextChapter->setVolume(kMenuVolume * prefs.getFloat(keys::kEffectsVolume, 1.0f));
 }
 
 void menuGUI::layOutForScreen() {
@@ -135,7 +145,7 @@ void menuGUI::frame() {
     const InputState& in = engine().input();
     if (!in.pressed(Key::Escape) && !in.pressed(Key::PadB)) return;
     if (menuMode == MenuMode::SettingsMenu) {
-        leaveSettings();
+        if (settingsShownFrame_ != engine().time().frameCount()) leaveSettings();
     } else if (menuMode == MenuMode::DeleteProgressionConfirmation) {
         HideConfirmationMenu();  // as NO: nothing is deleted
         DisplaySettingsMenu();

@@ -57,6 +57,7 @@ public:
     std::vector<Element> levels, okLevels, goldMedals, silverMedals, bronzeMedals;
     AssetRef<AudioClip> musicClip, nextChapterClip;
     Ref<Node> startMenu2017;
+    Ref<Node> moreBtn, morePage;  // the canvas MORE button of the settings screen and its page
 
     void describeFields(FieldVisitor& f) override;
     void describeHandlers(HandlerTable& t) override;
@@ -69,6 +70,9 @@ public:
     void DisplaySettingsMenu();
     void HideSettingsMenu();
     void DisplayConfirmationMenu();
+    void DisplayMorePage();
+    // The menu's music and clicks at the volumes the MORE page set.
+    void applyVolumes();
     void HideConfirmationMenu();
 
     // Read-only views of the menu's own state.
@@ -114,6 +118,8 @@ private:
     Ref<AudioSource> as_music;
     Ref<AudioSource> as_nextChapter;
     bool isSoundEffectsEnabled = false;
+    // The frame the settings screen came back in: a key that brought it back is spent.
+    unsigned long long settingsShownFrame_ = 0;
     int laidOutWidth_ = 0;
     int laidOutHeight_ = 0;
 };

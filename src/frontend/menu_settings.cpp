@@ -25,6 +25,7 @@ constexpr float kConfirmationAlpha = 100.0f;
 
 void menuGUI::DisplaySettingsMenu() {
     menuMode = MenuMode::SettingsMenu;
+    settingsShownFrame_ = engine().time().frameCount();
     HideStartMenu();
     PreferenceStore& prefs = engine().prefs();
     show(musicTxt);
@@ -36,6 +37,7 @@ void menuGUI::DisplaySettingsMenu() {
     show(backBtn);
     show(deleteProgressionBtn);
     show(privacyPolicyTxt);
+    if (moreBtn) moreBtn->setActive(true);
     if (privacyPolicyTxt) privacyPolicyTxt->caption = "PRIVACY POLICY";
     tiltSensitivity = prefs.getFloat(keys::kTiltSensitivity, keys::kSettingsTiltSensitivityDefault);
     showCurrentControlScheme();
@@ -71,6 +73,7 @@ void menuGUI::HideSettingsMenu() {
     displaySensitivitySlider = false;
     hide(sensitivityTxt);
     hide(privacyPolicyTxt);
+    if (moreBtn) moreBtn->setActive(false);
 }
 
 void menuGUI::DisplayConfirmationMenu() {

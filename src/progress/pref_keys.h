@@ -10,6 +10,8 @@ inline constexpr const char* kTiltSensitivity = "TiltSensitivity";  // float
 inline constexpr const char* kPhysics = "Physics";                  // int, only carried over
 inline constexpr const char* kGameMode = "GameMode";                // int, a GameMode value
 inline constexpr const char* kCurrentChapter = "CurrentChapter";    // int, 0..4
+inline constexpr const char* kMusicVolume = "MusicVolume";          // float, 0..1
+inline constexpr const char* kEffectsVolume = "EffectsVolume";      // float, 0..1
 inline constexpr const char* kShowTouchButtons = "ShowTouchButtons";  // int, 1: the ride's touch buttons always show
 
 // Defaults the readers pass; the two tilt defaults differ on purpose.

@@ -14,6 +14,7 @@
 #include "platform/render/device/gl_renderer.h"
 #include "platform/render/device/imgui_gui.h"
 #include "platform/render/pose_history.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/render/texture_loader.h"
 #include "platform/window/device/sdl_window.h"
 #include "platform/window/device/window_memory.h"
@@ -113,7 +114,12 @@ bool installDevices(DeviceState& state, Engine& engine, const RunOptions& option
     engine.addSystem(std::make_unique<WindowMemory>(window, readWindowPlacement(engine.prefs())));
     renderer->setPoseHistory(engine.system<PoseHistory>());
     engine.setRenderer(std::move(renderer));
-    engine.setApplication(std::make_unique<DesktopApplication>(engine.log(), true));
+    auto app = std::make_unique<DesktopApplication>(engine.log(), true);
+    app->fullscreen = [&window](bool on) { window.setFullscreen(on); };
+    const bool vsyncAllowed = windowOptions.vsync;  // a timedemo keeps drawing flat out
+    app->vsync = [&window, vsyncAllowed](bool on) { window.setVsync(on && vsyncAllowed); };
+    engine.setApplication(std::move(app));
+    if (engine.prefs().getInt(kVsyncPref, 1) == 0) window.setVsync(false);
 
     const auto size = window.drawableSize();
     engine.setScreenSize(size.width, size.height);

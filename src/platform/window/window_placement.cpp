@@ -13,7 +13,7 @@ constexpr const char* kWidth = "WindowWidth";
 constexpr const char* kHeight = "WindowHeight";
 constexpr const char* kX = "WindowX";
 constexpr const char* kY = "WindowY";
-constexpr const char* kFullscreen = "Fullscreen";
+constexpr const char* kFullscreen = kFullscreenPref;
 
 bool setIfChanged(PreferenceStore& prefs, const char* key, int value) {
     if (prefs.hasKey(key) && prefs.getInt(key, value + 1) == value) return false;

@@ -24,6 +24,10 @@ struct ScreenArea {
     int height = 0;
 };
 
+// Preference keys the settings page shares with the window.
+inline constexpr const char* kFullscreenPref = "Fullscreen";  // int, 1 fullscreen
+inline constexpr const char* kVsyncPref = "VSync";            // int, 0 off; on when absent
+
 inline constexpr int kSmallestWindowWidth = 480;
 inline constexpr int kSmallestWindowHeight = 360;
 

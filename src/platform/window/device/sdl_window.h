@@ -50,6 +50,9 @@ public:
     bool minimised() const { return minimised_; }
     bool closeRequested() const { return closeRequested_; }
     void toggleFullscreen();
+    void setFullscreen(bool on) {
+        if (on != fullscreen_) toggleFullscreen();
+    }
     bool fullscreen() const { return fullscreen_; }
     // The windowed size and position (kept while fullscreen) and whether it is fullscreen now.
     WindowPlacement placement() const;
