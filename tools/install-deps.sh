@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
+  desktop-file-utils appstream  # the install test validates the launcher entry and the metainfo
 )
 
 missing=()

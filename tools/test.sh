@@ -29,3 +29,6 @@ xvfb-run -a -s "-screen 0 1280x720x24" build/asan/tideline_bench --benchmark_min
 
 # Each reader of outside bytes under libFuzzer for a minute (tools/fuzz.sh; README, "Fuzzing").
 bash tools/fuzz.sh "${TT_FUZZ_SECONDS:-60}"
+
+# The installed game: the standard tree, its desktop files validated, a course ridden from it.
+bash tools/install-test.sh build/ci

@@ -5,6 +5,7 @@
 #include "frontend/level_btn.h"
 #include "frontend/levels_manager_ui.h"
 #include "frontend/menu_gui.h"
+#include "frontend/settings_more.h"
 #include "frontend/start_menu_2017.h"
 #include "platform/core/type_registry.h"
 
@@ -13,6 +14,7 @@ namespace tt {
 void registerFrontendTypes(TypeRegistry& registry) {
     registry.add<menuGUI>();
     registry.add<StartMenu2017>();
+    registry.add<SettingsMorePage>();
     registry.add<CareerBtn>();
     registry.add<TimeAttackBtn>();
     registry.add<LevelSelectionBtn>();

@@ -64,10 +64,13 @@ void menuGUI::describeFields(FieldVisitor& f) {
     f.field("musicClip", musicClip);
     f.field("nextChapterClip", nextChapterClip);
     f.field("startMenu2017", startMenu2017);
+    f.field("moreBtn", moreBtn);
+    f.field("morePage", morePage);
 }
 
 void menuGUI::describeHandlers(HandlerTable& t) {
     t.add("DisplaySettingsMenu", [this] { DisplaySettingsMenu(); });
+    t.add("DisplayMorePage", [this] { DisplayMorePage(); });
     // The canvas back buttons return here, so that Escape quits again on the start screen.
     t.add("DislayStartMenu", [this] { DislayStartMenu(); });
 }
@@ -79,10 +82,9 @@ void menuGUI::start() {
     displaySensitivitySlider = false;
     menuMode = MenuMode::StartMenu;
 
-    layOutStartButtons();
-    layOutConfirmation();
-    layOutChapterNavigation();
-    layOutSettingsRows();
+    layOutForScreen();
+    for (auto& title : chapterTitles) hide(title);
+    HideConfirmationMenu();
 
     HideTimeAttackPanel();
     HideGameModeSelectionMenu();
@@ -103,6 +105,7 @@ void menuGUI::start() {
     as_nextChapter = node().add<AudioSource>();
     as_nextChapter->setClip(nextChapterClip.asset);
     as_nextChapter->setVolume(kMenuVolume);
+    applyVolumes();
     if (prefs.getInt(keys::kMusic, keys::kMusicDefault) == 1) {
         as_music->setLoop(true);
         as_music->play();
@@ -111,7 +114,23 @@ void menuGUI::start() {
     HideStartMenu();
 }
 
+void menuGUI::applyVolumes() {
+    PreferenceStore& prefs = engine().prefs();
+    if (as_music) as_music->setVolume(kMenuVolume * prefs.getFloat(keys::kMusicVolume, 1.0f));
+    if (as_nextChapter) as_nextChapter->setVolume(kMenuVolume * prefs.getFloat(keys::kEffectsVolume, 1.0f));
+}
+
+void menuGUI::layOutForScreen() {
+    laidOutWidth_ = engine().screenWidth();
+    laidOutHeight_ = engine().screenHeight();
+    layOutStartButtons();
+    layOutConfirmation();
+    layOutChapterNavigation();
+    layOutSettingsRows();
+}
+
 void menuGUI::frame() {
+    if (engine().screenWidth() != laidOutWidth_ || engine().screenHeight() != laidOutHeight_) layOutForScreen();
     // Each touch sees the mode the previous one left.
     const std::vector<Touch> touches = engine().input().touches();
     for (const Touch& touch : touches) {
@@ -122,9 +141,15 @@ void menuGUI::frame() {
         default: break;
         }
     }
-    if (!engine().input().pressed(Key::Escape)) return;
-    if (menuMode == MenuMode::SettingsMenu) leaveSettings();
-    else if (menuMode == MenuMode::StartMenu) engine().app().quit();
+    // On the start screen Escape presses QUIT, which asks first (the canvas focus does that).
+    const InputState& in = engine().input();
+    if (!in.pressed(Key::Escape) && !in.pressed(Key::PadB)) return;
+    if (menuMode == MenuMode::SettingsMenu) {
+        if (settingsShownFrame_ != engine().time().frameCount()) leaveSettings();
+    } else if (menuMode == MenuMode::DeleteProgressionConfirmation) {
+        HideConfirmationMenu();  // as NO: nothing is deleted
+        DisplaySettingsMenu();
+    }
 }
 
 void menuGUI::DislayStartMenu() {

@@ -16,6 +16,9 @@ class Node;
 class ScreenTexture;
 struct Touch;
 
+// The width of the settings rows' column on a screen: all of it up to 16:9, a centred 16:9 part beyond.
+int settingsColumnWidth(int screenWidth, int screenHeight);
+
 // The classic menu of the menu scene: plays the music, runs the settings screen and the
 // delete confirmation from screen-space elements, and quits on Escape at the start screen.
 // The canvas panels carry the start screen and the level selection.
@@ -55,6 +58,7 @@ public:
     std::vector<Element> levels, okLevels, goldMedals, silverMedals, bronzeMedals;
     AssetRef<AudioClip> musicClip, nextChapterClip;
     Ref<Node> startMenu2017;
+    Ref<Node> moreBtn, morePage;  // the canvas MORE button of the settings screen and its page
 
     void describeFields(FieldVisitor& f) override;
     void describeHandlers(HandlerTable& t) override;
@@ -69,6 +73,9 @@ public:
     void DisplaySettingsMenu();
     void HideSettingsMenu();
     void DisplayConfirmationMenu();
+    void DisplayMorePage();
+    // The menu's music and clicks at the volumes the MORE page set.
+    void applyVolumes();
     void HideConfirmationMenu();
 
     // Read-only views of the menu's own state.
@@ -84,6 +91,7 @@ private:
     void layOutConfirmation();
     void layOutChapterNavigation();
     void layOutSettingsRows();
+    void layOutForScreen();  // again whenever the window changes size
 
     void HideStartMenu();
     void HideChaptersMenu();
@@ -113,6 +121,10 @@ private:
     Ref<AudioSource> as_music;
     Ref<AudioSource> as_nextChapter;
     bool isSoundEffectsEnabled = false;
+    // The frame the settings screen came back in: a key that brought it back is spent.
+    unsigned long long settingsShownFrame_ = 0;
+    int laidOutWidth_ = 0;
+    int laidOutHeight_ = 0;
 };
 
 } // namespace tt

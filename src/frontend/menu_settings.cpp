@@ -25,6 +25,7 @@ constexpr float kConfirmationAlpha = 100.0f;
 
 void menuGUI::DisplaySettingsMenu() {
     menuMode = MenuMode::SettingsMenu;
+    settingsShownFrame_ = engine().time().frameCount();
     HideStartMenu();
     PreferenceStore& prefs = engine().prefs();
     show(musicTxt);
@@ -36,6 +37,8 @@ void menuGUI::DisplaySettingsMenu() {
     show(backBtn);
     show(deleteProgressionBtn);
     show(privacyPolicyTxt);
+    if (moreBtn) moreBtn->setActive(true);
+    if (privacyPolicyTxt) privacyPolicyTxt->caption = "PRIVACY POLICY";
     tiltSensitivity = prefs.getFloat(keys::kTiltSensitivity, keys::kSettingsTiltSensitivityDefault);
     showCurrentControlScheme();
 }
@@ -70,6 +73,7 @@ void menuGUI::HideSettingsMenu() {
     displaySensitivitySlider = false;
     hide(sensitivityTxt);
     hide(privacyPolicyTxt);
+    if (moreBtn) moreBtn->setActive(false);
 }
 
 void menuGUI::DisplayConfirmationMenu() {
@@ -167,7 +171,11 @@ void menuGUI::cycleControlScheme() {
 }
 
 void menuGUI::openPrivacyPolicy() {
-    engine().app().openUrl(privacyPolicyAddress(engine().assets().root()));
+    const std::string address = privacyPolicyAddress(engine().assets().root());
+    if (engine().app().openUrl(address) || !privacyPolicyTxt) return;
+    // Nothing could show the page: the row shows where it is instead.
+    const std::string file = "file://";
+    privacyPolicyTxt->caption = address.rfind(file, 0) == 0 ? address.substr(file.size()) : address;
 }
 
 void menuGUI::leaveSettings() {
@@ -195,9 +203,11 @@ void menuGUI::gui() {
     if (!displaySensitivitySlider) return;
     const Rect icon = rectOf(controlArrows);
     const Rect label = rectOf(sensitivityTxt);
-    const float width = static_cast<float>(engine().screenWidth()) - icon.x - 10.0f;
-    const float height = 0.5f * icon.height;
-    const float top = static_cast<float>(engine().screenHeight()) - label.y - height;
+    const int W = engine().screenWidth(), H = engine().screenHeight();
+    const float columnRight = static_cast<float>((W + settingsColumnWidth(W, H)) / 2);
+    const float width = columnRight - icon.x - 10.0f;
+    const float height = 0.9f * rectOf(sensitivityTxt).height;
+    const float top = static_cast<float>(H) - label.y - height;
     tiltSensitivity = engine().gui().horizontalSlider({icon.x, top, width, height}, tiltSensitivity, kSliderMin,
                                                       kSliderMax);
 }

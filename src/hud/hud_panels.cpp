@@ -4,6 +4,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "progress/level_names.h"
+#include "progress/pref_keys.h"
+#include "platform/prefs/preference_store.h"
 #include "ride/bike_controller.h"
 
 namespace tt {
@@ -38,6 +40,30 @@ void GUIInGame2017::awake() {
     pauseMenu.reset(menu ? menu->get<PauseMenu>() : nullptr);
     Node* rig = scene().find("bikeAndPilotePrefab");
     bc.reset(rig ? rig->get<bikeController>() : nullptr);
+}
+
+void GUIInGame2017::frame() {
+    const InputState& in = engine().input();
+    for (const Touch& t : in.touches())
+        if (t.phase == TouchPhase::Began) touchSeen_ = true;
+    for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::PadA, Key::PadB})
+        if (in.pressed(k)) touchSeen_ = false;
+    // A mouse counts as a finger here: without keys, it needs the buttons as much.
+    const bool forced = engine().prefs().getInt(keys::kShowTouchButtons, 0) == 1;
+    showTouchButtons(forced || touchSeen_);
+}
+
+// Only the pictures go: the buttons still take a touch where they sit, so the first touch on
+// one both rides and shows them.
+void GUIInGame2017::showTouchButtons(bool shown) {
+    if (shown == touchShown_) return;
+    touchShown_ = shown;
+    for (const auto* b : {&accelerateBtn, &brakeBtn, &leanLeftBtn, &leanRightBtn}) {
+        if (!*b) continue;
+        Node& button = (*b)->node();
+        if (auto* image = button.get<CanvasImage>()) image->setEnabled(shown);
+        for (auto* text : button.getInChildren<CanvasText>(true)) text->setEnabled(shown);
+    }
 }
 
 void PauseMenu::describeFields(FieldVisitor& f) {

@@ -37,6 +37,14 @@ public:
 
     void describeFields(FieldVisitor& f) override;
     void awake() override;
+    // The hold buttons show after a touch and go after a ride key (unless a setting keeps them).
+    void frame() override;
+    bool touchButtonsShown() const { return touchShown_; }
+
+private:
+    void showTouchButtons(bool shown);
+    bool touchSeen_ = false;
+    bool touchShown_ = true;
 };
 
 // The canvas pause, success and time-out menu, on "Canvas menu".

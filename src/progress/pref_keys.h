@@ -17,6 +17,9 @@ inline constexpr const char* kGhost = "Ghost";                      // int, 1 on
 inline std::string bestTimeKey(const std::string& level, const std::string& mode) {
     return "BestTime/" + level + "/" + mode;
 }
+inline constexpr const char* kMusicVolume = "MusicVolume";          // float, 0..1
+inline constexpr const char* kEffectsVolume = "EffectsVolume";      // float, 0..1
+inline constexpr const char* kShowTouchButtons = "ShowTouchButtons";  // int, 1: the ride's touch buttons always show
 
 // Defaults the readers pass; the two tilt defaults differ on purpose.
 inline constexpr int kMusicDefault = 1;

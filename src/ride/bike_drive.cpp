@@ -29,8 +29,8 @@ void bikeController::fixedStep() {
 void bikeController::readInput() {
     isAccelerating = isBraking = isBalancing = isBalancingRight = isBalancingLeft = false;
     const InputState& in = engine().input();
-    if (in.held(Key::Up)) isAccelerating = true;
-    else if (in.held(Key::Down)) isBraking = true;
+    if (in.held(Key::Up) || in.held(Key::PadA)) isAccelerating = true;
+    else if (in.held(Key::Down) || in.held(Key::PadB)) isBraking = true;
     if (in.held(Key::Left)) isBalancingLeft = isBalancing = true;
     else if (in.held(Key::Right)) isBalancingRight = isBalancing = true;
     if (gui2017) {

@@ -22,15 +22,24 @@ void bikeController::frame() {
     stepSplitWord();
     if (stepWatching()) return;
     stepGhost();
-    if (engine().input().pressed(Key::R)) {
+    const InputState& in = engine().input();
+    if (in.pressed(Key::R) || in.pressed(Key::PadY)) {
         RestartRun();
         return;
     }
-    if (engine().input().pressed(Key::Backspace)) GoBackToPreviousCheckpoint();
-    if (engine().input().pressed(Key::Escape)) {
-        if (gameState == GameState::WaitingToCrossLine || gameState == GameState::Play) SetPauseMode(true);
+    if (in.pressed(Key::Backspace) || in.pressed(Key::PadX)) GoBackToPreviousCheckpoint();
+    const bool running = gameState == GameState::WaitingToCrossLine || gameState == GameState::Play;
+    const bool back = in.pressed(Key::Escape) || in.pressed(Key::PadB);
+    if (in.pressed(Key::Escape) || in.pressed(Key::PadStart)) {
+        if (running) SetPauseMode(true);
         else if (gameState == GameState::Pause) resumeFromPause();
+    } else if (in.focusLost() && running) {
+        SetPauseMode(true);  // the clock must not run while the player is in another window; only they resume
+    } else if (in.pressed(Key::PadB) && gameState == GameState::Pause) {
+        resumeFromPause();
     }
+    // An end panel's way back is the main menu.
+    if (back && (gameState == GameState::Success || gameState == GameState::Over)) engine().requestSceneLoad("Menu");
     std::string prefix;
     bool clockRan = false;
     if (isInTrainingMode) {

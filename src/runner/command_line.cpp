@@ -34,6 +34,9 @@ std::string usageText() {
            "  --timedemo           play --inputs as fast as the renderer goes and print frame times\n"
            "  --seed N             seed of the game's random numbers\n"
            "  --render-scale S     draw the 3D picture at S (0.25 to 1) of the window's size, not chosen by frame time\n"
+           "  --fullscreen         start in fullscreen, whatever the last run chose\n"
+           "  --windowed           start in a window, whatever the last run chose\n"
+           "  --version            print the version\n"
            "  --help               this text\n";
 }
 
@@ -54,7 +57,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         };
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--fullscreen" || a == "--windowed") {
+            const bool full = a == "--fullscreen";
+            if (o.fullscreen && *o.fullscreen != full) return fail("--fullscreen and --windowed ask for opposite things");
+            o.fullscreen = full;
+        } else if (a == "--headless") o.headless = true;
         else if (a == "--report") o.report = true;
         else if (a == "--timedemo") o.timedemo = true;
         else if (a == "--level") { if (!value(o.level) || o.level.empty()) return fail("--level needs a scene name or file"); }

@@ -20,6 +20,8 @@ struct RunOptions {
     std::optional<unsigned> seed;
     std::optional<float> renderScale;  // fixed 3D render scale; otherwise chosen by frame time
     bool help = false;
+    bool version = false;
+    std::optional<bool> fullscreen;  // unset: as the last run left it
 };
 
 struct CommandLineResult {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/game_types.h"
+#include "platform/app/crash_report.h"
+#include "platform/app/run_log.h"
 #include "platform/core/engine.h"
 #include "platform/core/report.h"
 #include "platform/input/input_recorder.h"
@@ -16,9 +18,13 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs_files.h"
 #include "runner/frame_pacer.h"
+#include "platform/ui/canvas_focus.h"
 #include "runner/frame_timing.h"
 #include "runner/input_quiet.h"
 
+#ifndef TT_VERSION
+#define TT_VERSION "0"
+#endif
 #ifndef TT_ASSET_DIR
 #define TT_ASSET_DIR "assets"
 #endif
@@ -72,6 +78,10 @@ nlohmann::json buildRunReport(Engine& engine) {
              return v;
          }()) {
         for (auto* contributor : top->getInChildren<ReportContributor>(true)) contributor->contributeReport(report);
+    }
+    if (auto* focus = engine.system<CanvasFocus>()) {
+        const std::string path = focus->focusedPath();
+        report["menu"]["focus"] = path.empty() ? nlohmann::json() : nlohmann::json(path);
     }
     report["prefs"] = nlohmann::json::parse(engine.prefs().toJson());
     report["log"] = engine.log().history();
@@ -165,7 +175,20 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
         out << usageText();
         return 0;
     }
+    if (o.version) {
+        out << "tideline " << TT_VERSION << "\n";
+        return 0;
+    }
     const auto launched = FrameTiming::Clock::now();
+    // A player's run keeps a log file and a crash report; headless runs are tools and tests.
+    // Both outlive the engine, which may still log as it shuts down.
+    std::unique_ptr<RunLog> runLog;
+    std::optional<CrashReport> crashReport;
+    std::string logFault;
+    if (!o.headless && device) {
+        runLog = std::make_unique<RunLog>(defaultLogFolder(), logFault);
+        crashReport.emplace(*runLog);
+    }
     const auto prefsPath = o.prefs.empty() ? defaultPrefsPath() : std::filesystem::path(o.prefs);
     if (std::string fault = prefs::unusablePathFault(prefsPath); !fault.empty()) {
         err << "tideline: cannot keep preferences at " << prefsPath.string() << ": " << fault << "\n";
@@ -173,6 +196,8 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
     }
     auto engine = createGameEngine(findAssetRoot(), prefsPath, o.seed.value_or(12345u));
 
+    if (runLog) engine->log().setSink([log = runLog.get()](std::string_view text) { log->line(text); });
+    if (!logFault.empty()) engine->log().line(logFault);
     bool windowed = false;
     if (!o.headless) {
         std::string why = "this build has no window";
@@ -180,8 +205,14 @@ int runWithOptions(const RunOptions& o, const DeviceHooks* device, std::ostream&
         request.vsync = !o.timedemo;
         request.keepFrame = !o.screenshot.empty();
         request.renderScale = o.renderScale;
+        request.fullscreen = o.fullscreen;
+        std::optional<QuietLibraries> quiet;
+        if (runLog) quiet.emplace(*runLog);
         if (device && device->install && device->install(*engine, request, why)) windowed = true;
-        else err << "tideline: no window (" << why << "); running headless\n";
+        quiet.reset();
+        const std::string headless = "tideline: no window (" + why + "); running headless";
+        if (!windowed && runLog) runLog->line(headless);
+        else if (!windowed) err << headless << "\n";
     }
     RunOptions effective = o;
     if (!o.inputs.empty()) {

@@ -17,7 +17,7 @@ struct Route {
     const char* what;
     std::function<void(test::MenuFixture&)> go;
     Mode mode;
-    bool escapeQuits;
+    bool escapeAsksToQuit;
     Mode afterEscape;
 };
 
@@ -25,8 +25,8 @@ struct Route {
 const std::vector<Route>& routes() {
     static const std::vector<Route> r = {
         {"start screen", [](test::MenuFixture&) {}, Mode::StartMenu, true, Mode::StartMenu},
-        {"canvas panels in use", [](test::MenuFixture& fx) { fx.click("Menu Canvas/StartMenu/PlayBtn"); },
-         Mode::menu_2017, false, Mode::menu_2017},
+        {"mode choice: Escape is BACK", [](test::MenuFixture& fx) { fx.click("Menu Canvas/StartMenu/PlayBtn"); },
+         Mode::menu_2017, false, Mode::StartMenu},
         {"back from the mode choice",
          [](test::MenuFixture& fx) {
              fx.click("Menu Canvas/StartMenu/PlayBtn");
@@ -39,12 +39,12 @@ const std::vector<Route>& routes() {
              fx.openSettings();
              fx.touch("DeleteProgressionBtn");
          },
-         Mode::DeleteProgressionConfirmation, false, Mode::DeleteProgressionConfirmation},
+         Mode::DeleteProgressionConfirmation, false, Mode::SettingsMenu},
     };
     return r;
 }
 
-TEST(MenuInputTest, EscapeQuitsOnlyFromTheStartScreen) {
+TEST(MenuInputTest, EscapeAsksBeforeQuittingAndOnlyFromTheStartScreen) {
     for (const Route& route : routes()) {
         SCOPED_TRACE(route.what);
         test::MenuFixture fx;
@@ -52,8 +52,14 @@ TEST(MenuInputTest, EscapeQuitsOnlyFromTheStartScreen) {
         route.go(fx);
         ASSERT_EQ(fx.menu().mode(), route.mode);
         fx.pressEscape();
-        EXPECT_EQ(fx.engine->quitRequested(), route.escapeQuits);
+        EXPECT_FALSE(fx.engine->quitRequested()) << "Escape never quits at once";
+        EXPECT_EQ(fx.engine->scene().find("Menu Canvas/QuitQuestion")->activeSelf(), route.escapeAsksToQuit);
         EXPECT_EQ(fx.menu().mode(), route.afterEscape);
+        if (!route.escapeAsksToQuit) continue;
+        fx.pressEscape();  // Escape on the question is "stay"
+        EXPECT_FALSE(fx.engine->scene().find("Menu Canvas/QuitQuestion")->activeSelf());
+        EXPECT_TRUE(fx.engine->scene().find("Menu Canvas/StartMenu")->activeSelf());
+        EXPECT_FALSE(fx.engine->quitRequested());
     }
 }
 
@@ -118,6 +124,8 @@ TEST(MenuInputTest, QuitButtonReleasesTheAdvertThenQuits) {
     fx.load();
     fx.runFrames(120);  // the first advert has loaded
     fx.click("Menu Canvas/StartMenu/QuitBtn");
+    EXPECT_FALSE(fx.engine->quitRequested()) << "QUIT asks first";
+    fx.click("Menu Canvas/QuitQuestion/YesBtn");
     EXPECT_TRUE(fx.engine->quitRequested());
     // Released: even past the first advert's wait there is nothing left to show.
     fx.realTime = 40.0;

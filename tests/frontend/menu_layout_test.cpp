@@ -39,11 +39,11 @@ TEST(MenuLayoutTest, ElementsArePlacedFromTheScreenSizeAtSetUp) {
             {"QuitBtn", {458, 43, 365, 182}}, {"YesBtn", {188, 216, 365, 182}}, {"NoBtn", {713, 216, 365, 182}},
             {"AreYouSureTxt", {218, 423, 844, 211}}, {"ChapterTitle0", {320, 550, 640, 160}},
             {"ChapterTitle4", {320, 550, 640, 160}}, {"RightArrow", {1040, 590, 160, 80}},
-            {"LeftArrow", {80, 590, 160, 80}}, {"BackBtn", {560, 0, 240, 120}},
+            {"LeftArrow", {80, 590, 160, 80}}, {"BackBtn", {520, 20, 240, 120}},
             {"MusicTxt", {310, 626, 232, 58}}, {"MusicSp", {852, 626, 58, 58}}, {"MusicSpSi", {852, 626, 58, 58}},
             {"EffectsTxt", {310, 532, 232, 58}}, {"EffectsSpSi", {852, 532, 58, 58}},
-            {"ControlsTxt", {310, 438, 232, 58}}, {"ControlProgresive", {852, 438, 104.4f, 104.4f}},
-            {"ControlArrows", {852, 438, 104.4f, 104.4f}}, {"ControlTilt", {852, 438, 104.4f, 104.4f}},
+            {"ControlsTxt", {310, 438, 232, 58}}, {"ControlProgresive", {852, 423.6f, 86.8f, 86.8f}},
+            {"ControlArrows", {852, 423.6f, 86.8f, 86.8f}}, {"ControlTilt", {852, 423.6f, 86.8f, 86.8f}},
             {"SensitivityTxt", {310, 344, 232, 58}}, {"PrivacyPolicyTxt", {408, 250, 464, 58}},
             {"ArcadePhysicsBtn", {408, 250, 464, 58}}, {"SimulationPhysicsBtn", {408, 250, 464, 58}},
             {"DeleteProgressionBtn", {408, 156, 464, 58}},
@@ -53,13 +53,13 @@ TEST(MenuLayoutTest, ElementsArePlacedFromTheScreenSizeAtSetUp) {
             {"QuitBtn", {286, 34, 228, 114}}, {"YesBtn", {118, 144, 228, 114}}, {"NoBtn", {446, 144, 228, 114}},
             {"AreYouSureTxt", {136, 280, 528, 132}}, {"ChapterTitle2", {200, 370, 400, 100}},
             {"RightArrow", {650, 395, 100, 50}}, {"LeftArrow", {50, 395, 100, 50}},
-            {"BackBtn", {350, 0, 150, 75}}, {"MusicTxt", {188, 417, 156, 39}}, {"EffectsSp", {532, 354, 39, 39}},
-            {"ControlTilt", {532, 291, 70.2f, 70.2f}}, {"SensitivityTxt", {188, 228, 156, 39}},
+            {"BackBtn", {325, 12.5f, 150, 75}}, {"MusicTxt", {188, 417, 156, 39}}, {"EffectsSp", {532, 354, 39, 39}},
+            {"ControlTilt", {532, 281.4f, 58.2f, 58.2f}}, {"SensitivityTxt", {188, 228, 156, 39}},
             {"PrivacyPolicyTxt", {244, 165, 312, 39}}, {"DeleteProgressionBtn", {244, 102, 312, 39}},
         }},
         {480, 800, {
-            {"StartBtn", {172, 583, 137, 68}}, {"BackBtn", {210, 0, 90, 45}}, {"MusicTxt", {64, 686, 192, 48}},
-            {"MusicSpSi", {320, 686, 48, 48}}, {"ControlArrows", {320, 458, 86.4f, 86.4f}},
+            {"StartBtn", {172, 583, 137, 68}}, {"BackBtn", {195, 7.5f, 90, 45}}, {"MusicTxt", {64, 686, 192, 48}},
+            {"MusicSpSi", {320, 686, 48, 48}}, {"ControlArrows", {320, 438.8f, 86.4f, 86.4f}},
             {"DeleteProgressionBtn", {48, 116, 384, 48}},
         }},
     };
@@ -82,6 +82,7 @@ TEST(MenuLayoutTest, TiltSliderSitsBesideItsLabel) {
     const Case cases[] = {
         {1280, 720, {852, 720 - 344 - 52.2f, 418, 52.2f}},
         {800, 480, {532, 480 - 228 - 35.1f, 258, 35.1f}},
+        {1680, 720, {1052, 720 - 344 - 52.2f, 418, 52.2f}},  // the 16:9 rows, in a centred column
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -92,6 +93,48 @@ TEST(MenuLayoutTest, TiltSliderSitsBesideItsLabel) {
         auto& gui = static_cast<NullGui&>(fx.engine->gui());
         ASSERT_GT(gui.sliders(), 0);
         expectRect(gui.lastSliderRect(), c.topLeftRect);
+    }
+}
+
+// What a player sees of the settings page, at every shape from 4:3 to 21:9 and after a resize:
+// nothing overlaps, nothing leaves the screen, and the page is centred.
+TEST(MenuLayoutTest, SettingsNeverOverlapAndStayCentredFromFourThreeToTwentyOneNine) {
+    const std::vector<std::string> rows = {"MusicTxt", "MusicSp", "EffectsTxt", "EffectsSp", "ControlsTxt",
+                                           "ControlTilt", "SensitivityTxt", "PrivacyPolicyTxt",
+                                           "DeleteProgressionBtn", "BackBtn"};
+    const struct {
+        int width, height;
+        bool resized;  // opened at 1280 x 720 first
+    } screens[] = {{960, 720, false}, {1280, 720, false}, {1680, 720, false}, {800, 600, false},
+                   {2560, 1080, false}, {960, 720, true}, {1680, 720, true}};
+    for (const auto& sc : screens) {
+        SCOPED_TRACE(std::to_string(sc.width) + "x" + std::to_string(sc.height) + (sc.resized ? " resized" : ""));
+        test::MenuFixture fx(sc.resized ? 1280 : sc.width, sc.resized ? 720 : sc.height);
+        fx.load();
+        if (sc.resized) {
+            fx.engine->setScreenSize(sc.width, sc.height);
+            fx.runFrames(1);
+        }
+        fx.openSettings();
+        float left = 1e9f, right = -1e9f;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Rect a = fx.rectOf(rows[i]);
+            EXPECT_GE(a.x, 0.0f) << rows[i];
+            EXPECT_GT(a.y, 0.0f) << rows[i] << " touches the bottom edge";
+            EXPECT_LE(a.x + a.width, sc.width) << rows[i];
+            EXPECT_LE(a.y + a.height, sc.height) << rows[i];
+            left = std::min(left, a.x);
+            right = std::max(right, a.x + a.width);
+            for (std::size_t j = i + 1; j < rows.size(); ++j) {
+                const Rect b = fx.rectOf(rows[j]);
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << rows[i] << " overlaps " << rows[j];
+            }
+        }
+        const Rect back = fx.rectOf("BackBtn");
+        EXPECT_NEAR(back.x + back.width / 2, sc.width / 2.0f, 1.0f) << "BACK is centred";
+        EXPECT_NEAR((left + right) / 2, sc.width / 2.0f, 0.1f * sc.width) << "the page sits in the middle";
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -202,6 +203,25 @@ TEST(SettingsScreenTest, PrivacyPolicyOpensTheInstalledPage) {
     EXPECT_EQ(fx.menu().mode(), menuGUI::MenuMode::SettingsMenu);
 }
 
+TEST(SettingsScreenTest, WithNoOpenerThePrivacyRowShowsTheAddress) {
+    SettingsFixture fx(1280, 720, true);
+    fx.engine->setApplication(std::make_unique<DesktopApplication>(fx.engine->log(), true));
+    fx.openWith({});
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    ::setenv("PATH", "", 1);  // no xdg-open to be found
+    fx.touch("PrivacyPolicyTxt");
+    ::setenv("PATH", saved.c_str(), 1);
+    const std::string configured = TT_PRIVACY_POLICY_URL;
+    const std::string shown = fx.element("PrivacyPolicyTxt")->caption;
+    const std::string expected =
+        configured.empty() ? fileAddress(std::filesystem::path(TT_SOURCE_DIR) / "PRIVACY.md").substr(7) : configured;
+    EXPECT_EQ(shown, expected);
+    fx.pressEscape();
+    fx.openSettings();
+    EXPECT_EQ(fx.element("PrivacyPolicyTxt")->caption, "PRIVACY POLICY") << "the next visit starts afresh";
+}
+
 TEST(SettingsScreenTest, PrivacyAddressIsBesideTheAssetsFolder) {
     if (!std::string(TT_PRIVACY_POLICY_URL).empty()) GTEST_SKIP() << "this build names its own address";
     const auto cwd = std::filesystem::current_path().generic_string();
@@ -246,8 +266,7 @@ TEST(SettingsScreenTest, DeleteProgressionAsksThenKeepsOnlyTheSettings) {
             EXPECT_TRUE(fx.shown(e)) << e;
             EXPECT_EQ(fx.element(e)->colour.w, 100.0f) << e;
         }
-        fx.pressEscape();
-        fx.touch("MusicTxt");  // not an answer
+        fx.touch("MusicTxt");  // not an answer (Escape is NO: see MenuInputTest)
         EXPECT_EQ(fx.menu().mode(), menuGUI::MenuMode::DeleteProgressionConfirmation);
 
         before = fx.clicks();

@@ -288,19 +288,20 @@ TEST(RideClock, PenaltyLineBelowTheRunningClock) {
     EXPECT_EQ(bc.gameState, GameState::Over);  // no respawn after the time-out
 }
 
-TEST(RideClock, EscapePausesAndResumesOnlyARide) {
+TEST(RideClock, EscapePausesAndResumesOnlyARideAndLeavesAnEndPanelForTheMenu) {
     struct Case {
         GameState state;
         GameState after;
         float timeScale;
+        bool toMenu = false;
     };
     const Case cases[] = {
         {GameState::WaitingToCrossLine, GameState::Pause, 0.0f},
         {GameState::Play, GameState::Pause, 0.0f},
         {GameState::Pause, GameState::WaitingToCrossLine, 1.0f},  // back to the state before the pause
         {GameState::FallingPause, GameState::FallingPause, 1.0f},
-        {GameState::Success, GameState::Success, 1.0f},
-        {GameState::Over, GameState::Over, 1.0f},
+        {GameState::Success, GameState::Success, 1.0f, true},
+        {GameState::Over, GameState::Over, 1.0f, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(gameStateName(c.state));
@@ -312,6 +313,11 @@ TEST(RideClock, EscapePausesAndResumesOnlyARide) {
         bc.penalatyStartTime = ride.now();
         ride.input->press(Key::Escape);
         ride.runFrames(1);
+        if (c.toMenu) {
+            ride.runFrames(1);
+            EXPECT_EQ(ride.engine->loadedSceneName(), "Menu");
+            continue;
+        }
         EXPECT_EQ(bc.gameState, c.after);
         EXPECT_FLOAT_EQ(ride.engine->time().timeScale(), c.timeScale);
         ride.runFrames(1);  // the press is one frame's

@@ -24,11 +24,6 @@ TEST_F(TimeOut, TheClockRunningOutEndsTheRunWithTimeOutAndNoResume) {
     EXPECT_EQ(rig().as_bipEnd->playCount(), 1u);
     EXPECT_FALSE(container().find("qz_BackWheel")->get<HingeJoint>()->useMotor());
 
-    player->press(Key::Escape);
-    runFrames(1);
-    EXPECT_EQ(state(), GameState::Over);
-    EXPECT_EQ(engine->time().timeScale(), 1.0f);
-
     // Reaching the finish afterwards changes nothing.
     rig().HandleCheckpoint(scene().find("FinishLine")->worldPosition(), CheckpointType::FINISH);
     runFrames(1);
@@ -36,6 +31,11 @@ TEST_F(TimeOut, TheClockRunningOutEndsTheRunWithTimeOutAndNoResume) {
     EXPECT_EQ(notification(), "TIME OUT!");
     EXPECT_FALSE(prefs().hasKey("level0Competition3"));
     EXPECT_EQ(rig().respawnPosition, scene().find("FinishLine")->worldPosition());
+
+    // Escape does not resume the run: it is the end panel's way back to the menu.
+    player->press(Key::Escape);
+    runFrames(2);
+    EXPECT_EQ(engine->loadedSceneName(), "Menu");
 }
 
 TEST_F(TimeOut, TheClockCanRunOutDuringACrashPenaltyAndNothingRespawns) {

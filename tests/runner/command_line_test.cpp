@@ -17,7 +17,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {"--frames"}, {"--frames", "0"}, {"--frames", "ten"}, {"--seconds", "-1"}, {"--level"},
         {"--level", "--headless"}, {"--bogus"}, {"--report-every", "x"}, {"--timedemo"},
         {"--seed", "99999999999"}, {"--render-scale", "0.1"}, {"--render-scale", "2"}, {"--render-scale", "nan"},
-        {"--render-scale"}};
+        {"--render-scale"}, {"--fullscreen", "--windowed"}};
     for (const auto& args : bad) {
         auto r = parseCommandLine(args);
         EXPECT_FALSE(r.ok) << args[0];
@@ -37,6 +37,12 @@ TEST(CommandLine, GoodArgumentsAreRead) {
     EXPECT_EQ(r.options.inputs, "run.txt");
     EXPECT_FLOAT_EQ(*r.options.renderScale, 0.5f);
     EXPECT_FALSE(parseCommandLine({}).options.renderScale);
+    EXPECT_FALSE(r.options.fullscreen.has_value());
+    for (auto [flag, full] : {std::pair{"--fullscreen", true}, std::pair{"--windowed", false}}) {
+        auto w = parseCommandLine({flag, flag});
+        ASSERT_TRUE(w.ok) << flag;
+        EXPECT_EQ(w.options.fullscreen, full) << flag;
+    }
 }
 
 TEST(WebPages, OnlyHttpHttpsAndFileAddressesAreOpened) {

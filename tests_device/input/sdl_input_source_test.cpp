@@ -177,13 +177,16 @@ TEST(SdlInput, GamepadButtonsAreTheGameKeys) {
     const struct {
         SDL_GameControllerButton button;
         Key key;
-    } cases[] = {{SDL_CONTROLLER_BUTTON_A, Key::Up},
-                 {SDL_CONTROLLER_BUTTON_B, Key::Down},
+    } cases[] = {{SDL_CONTROLLER_BUTTON_A, Key::PadA},
+                 {SDL_CONTROLLER_BUTTON_B, Key::PadB},
+                 {SDL_CONTROLLER_BUTTON_X, Key::PadX},
+                 {SDL_CONTROLLER_BUTTON_Y, Key::PadY},
                  {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
                  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
                  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
                  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
-                 {SDL_CONTROLLER_BUTTON_START, Key::Escape}};
+                 {SDL_CONTROLLER_BUTTON_START, Key::PadStart},
+                 {SDL_CONTROLLER_BUTTON_BACK, Key::PadBack}};
     for (const auto& c : cases) {
         Feed f;
         f.frame({padButton(c.button, true)});
@@ -191,8 +194,11 @@ TEST(SdlInput, GamepadButtonsAreTheGameKeys) {
         f.frame({padButton(c.button, false)});
         EXPECT_TRUE(f.input.released(c.key)) << keyName(c.key);
     }
+    Feed start;  // Start pauses a ride; it is not Escape, which on the title screen asks to quit
+    start.frame({padButton(SDL_CONTROLLER_BUTTON_START, true)});
+    EXPECT_FALSE(start.input.held(Key::Escape));
     Feed both;  // the keyboard and the pad hold one key together
-    both.frame({keyEvent(SDL_SCANCODE_UP, true), padButton(SDL_CONTROLLER_BUTTON_A, true)});
+    both.frame({keyEvent(SDL_SCANCODE_UP, true), padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true)});
     both.frame({keyEvent(SDL_SCANCODE_UP, false)});
     EXPECT_TRUE(both.input.held(Key::Up));
 }
@@ -231,15 +237,18 @@ TEST(SdlInput, LosingFocusLetsGoOfEverything) {
     Feed f;
     f.frame({keyEvent(SDL_SCANCODE_RIGHT, true), padButton(SDL_CONTROLLER_BUTTON_A, true),
              padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.8f), mouseButton(true, 10, 10)});
-    ASSERT_TRUE(f.input.held(Key::Right) && f.input.held(Key::Up) && f.input.analogLean());
+    ASSERT_TRUE(f.input.held(Key::Right) && f.input.held(Key::PadA) && f.input.analogLean());
+    EXPECT_FALSE(f.input.focusLost());
     f.frame({focusLost()});
+    EXPECT_TRUE(f.input.focusLost()) << "a ride hears of it and pauses";
     EXPECT_TRUE(f.input.released(Key::Right));
-    EXPECT_TRUE(f.input.released(Key::Up));
+    EXPECT_TRUE(f.input.released(Key::PadA));
     EXPECT_FALSE(f.input.analogLean());
     ASSERT_EQ(f.input.touches().size(), 1u);
     EXPECT_EQ(f.touch().phase, TouchPhase::Canceled);
     EXPECT_TRUE(f.input.pointers().empty());  // gone without going up: no click
     f.frame({keyEvent(SDL_SCANCODE_RIGHT, false)});
+    EXPECT_FALSE(f.input.focusLost()) << "for one frame only";
     EXPECT_TRUE(f.input.touches().empty());
     EXPECT_FALSE(f.input.held(Key::Right));
 }

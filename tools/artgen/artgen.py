@@ -2,7 +2,7 @@
 """Writes the game's art: meshes, textures, HUD and menu icons, materials and the look-book scene.
 
     python3 tools/artgen/artgen.py            everything
-    python3 tools/artgen/artgen.py meshes     only some parts: meshes textures icons materials scene check
+    python3 tools/artgen/artgen.py meshes     only some parts: meshes textures icons app_icon materials scene check
 """
 import json
 import pathlib
@@ -17,6 +17,7 @@ sys.path.insert(0, str(ROOT / "tools" / "levels"))
 import art  # noqa: E402
 import bike_meshes  # noqa: E402
 import course_meshes  # noqa: E402
+import app_icon  # noqa: E402
 import icons  # noqa: E402
 import materials  # noqa: E402
 import meshkit  # noqa: E402
@@ -75,6 +76,11 @@ def write_textures(only=None):
             continue
         size = make(out / (name + ".png"))
         print("texture %-22s %7d bytes" % (name, size))
+
+
+def write_app_icons():
+    for path, size in app_icon.write_app_icons(ASSETS / "icons"):
+        print("icon %-25s %7d bytes" % (path.name, size))
 
 
 def write_materials():
@@ -146,7 +152,7 @@ def node_components(node):
 
 
 def main(argv):
-    parts = argv or ["meshes", "textures", "materials", "scene", "check"]
+    parts = argv or ["meshes", "textures", "app_icon", "materials", "scene", "check"]
     for part in parts:
         if part == "meshes":
             write_meshes()
@@ -154,6 +160,8 @@ def main(argv):
             write_textures()
         elif part == "icons":
             write_textures(set(icons.MAKERS))
+        elif part == "app_icon":
+            write_app_icons()
         elif part == "materials":
             write_materials()
         elif part == "scene":
@@ -166,7 +174,7 @@ def main(argv):
         elif part in texture_makers():
             write_textures({part})
         else:
-            print("artgen: unknown part '%s' (meshes, textures, icons, materials, scene, check, or a mesh or "
+            print("artgen: unknown part '%s' (meshes, textures, icons, app_icon, materials, scene, check, or a mesh or "
                   "texture name)" % part, file=sys.stderr)
             return 2
     return 0

@@ -53,13 +53,15 @@ HUD = "Controls And GUI Canvas 2017"
 
 def hold_button(name, position, size, colour, label, label_size=40):
     return node(name, [rect((0, 0) if position[0] > 0 else (1, 0), position, size), image(colour, 42),
-                       dict({"type": "Button"}, **HOLD_TINTS), {"type": "BtnPressedState"}],
+                       dict({"type": "Button", "focusable": False}, **HOLD_TINTS), {"type": "BtnPressedState"}],
                 [caption(label, label_size)])
 
 
 def corner_button(name, x, label, label_size, component):
+    # Keys have their own way to these (Escape pauses), and the arrows ride the bike.
+    press = dict(click(f"{HUD}/{name}", component, "Click"), focusable=False)
     return node(name, [rect((0, 1), (x, -56), (88, 80)), image([0.05, 0.12, 0.2, 0.65], 22),
-                       click(f"{HUD}/{name}", component, "Click"), {"type": component, "guiInGame2017": ""}],
+                       press, {"type": component, "guiInGame2017": ""}],
                 [caption(label, label_size)])
 
 
@@ -96,7 +98,8 @@ def hud2017():
         hold_button("LeanForwardBtn", (290, 110), (150, 150), [0.15, 0.45, 0.85, 0.85], "\u25b6"),
         hold_button("BrakeBtn", (-300, 100), (150, 130), [0.85, 0.25, 0.2, 0.88], "BRAKE", 30),
         hold_button("AccelerateBtn", (-110, 120), (170, 170), [0.2, 0.72, 0.3, 0.9], "GAS"),
-        node("LeanPad", [rect((0, 0), (200, 110), (340, 140)), image([0.1, 0.3, 0.6, 0.55], 70), {"type": "Button"},
+        node("LeanPad", [rect((0, 0), (200, 110), (340, 140)), image([0.1, 0.3, 0.6, 0.55], 70),
+                         {"type": "Button", "focusable": False},
                          {"type": "LeanPad"}],
              [caption("\u25c0  LEAN  \u25b6", 28, "Hint")], active=False),
         corner_button("PauseBtn", 64, "II", 36, "PauseBtn"),

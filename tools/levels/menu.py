@@ -67,8 +67,12 @@ def switch(target, on):
     return {"target": target, "setActive": on}
 
 def button(name, pos, size, colour, caption, font, on_click, anchor=(0.5, 0.5), pivot=None, radius=24,
-           extra=None, children=None, caption_colour=WHITE):
-    comps = [rect(pos, size, anchor, pivot), image(colour, radius), {"type": "Button", "onClick": on_click}]
+           extra=None, children=None, caption_colour=WHITE, cancel=False):
+    """`cancel`: Escape and pad B press it, the screen's way back."""
+    press = {"type": "Button", "onClick": on_click}
+    if cancel:
+        press["cancel"] = True
+    comps = [rect(pos, size, anchor, pivot), image(colour, radius), press]
     comps += extra or []
     kids = [label("Label", caption, font, caption_colour, True, OUTLINE if caption_colour == WHITE else None)] \
         if caption else []
@@ -95,8 +99,21 @@ start_menu = node("StartMenu", [fill(), {"type": "StartMenu2017", "menuGUIold": 
         switch(P + "StartMenu", False),
         call("menuGUI", "DisplaySettingsMenu", MENU),
     ]),
-    button("QuitBtn", (0, -240), (400, 88), NAVY, "QUIT", 38, [call("StartMenu2017", "Quit", P + "StartMenu")]),
+    # QUIT asks first; it is the start screen's way back, so Escape asks too.
+    button("QuitBtn", (0, -240), (400, 88), NAVY, "QUIT", 38,
+           [switch(P + "StartMenu", False), switch(P + "QuitQuestion", True)], cancel=True),
 ])
+
+quit_question = node("QuitQuestion", [rect((0, -20), (640, 320)), image(NAVY_PANEL, 36)], [
+    node("Question", [rect((0, -40), (560, 90), (0.5, 1)), text("Quit?", 68, SAND_TEXT, True, OUTLINE)]),
+    node("Hint", [rect((0, -128), (560, 40), (0.5, 1)), text("Your progress is saved.", 28, SAND_TEXT)]),
+    # STAY comes first in reading order, so Return alone never quits.
+    button("YesBtn", (130, 40), (220, 84), RED, "QUIT", 36, [call("StartMenu2017", "Quit", P + "StartMenu")],
+           anchor=(0.5, 0), pivot=(0.5, 0)),
+    button("NoBtn", (-130, 40), (220, 84), GREEN, "STAY", 36,
+           [switch(P + "QuitQuestion", False), switch(P + "StartMenu", True)], anchor=(0.5, 0), pivot=(0.5, 0),
+           cancel=True),
+], active=False)
 
 # ---------- game-mode choice ----------
 def mode_card(name, x, colour, heading, line, component):
@@ -112,7 +129,7 @@ def mode_card(name, x, colour, heading, line, component):
     ])
 
 def back_button(panel, back_to, anchor=(0, 0), pos=(32, 28)):
-    return button("BackBtn", pos, (210, 72), NAVY_LIGHT, "BACK", 32, back_to, anchor=anchor, radius=22)
+    return button("BackBtn", pos, (210, 72), NAVY_LIGHT, "BACK", 32, back_to, anchor=anchor, radius=22, cancel=True)
 
 mode_selection = node("ModeSelection", [fill(), {"type": "LevelSelectionBtn",
                                                   "competitionSelectionPanel": P + "CareerPanel",
@@ -216,8 +233,49 @@ ta_panel = node("TimeAttackPanel", [rect((0, 0), (1080, 630)), image(NAVY_PANEL,
     "nextChapterBtn": P + "TimeAttackPanel/NextChapterBtn",
     "previousChapterBtn": P + "TimeAttackPanel/PreviousChapterBtn"}], ta_kids, active=False)
 
+# ---------- settings, second page ----------
+MORE = P + "MorePage"
+
+def more_row(name, y, heading, value_x, buttons):
+    """A heading on the left, the value at value_x (its centre, from the row's left edge), then buttons."""
+    return node(name, [rect((0, y), (820, 76))], [
+        node("Heading", [rect((0, 0), (360, 76), (0, 0.5), (0, 0.5)),
+                         text(heading, 32, SAND_TEXT, True, OUTLINE)]),
+        node("Value", [rect((value_x, 0), (180 if buttons[0]["name"] == "Down" else 220, 76), (0, 0.5), (0.5, 0.5)),
+                       text("", 32, WHITE, True, OUTLINE)]),
+    ] + buttons)
+
+def stepper(name, x, glyph, method):
+    return button(name, (x, 0), (84, 68), ORANGE, glyph, 44, [call("SettingsMorePage", method, MORE)],
+                  anchor=(0, 0.5), radius=20)
+
+def toggle(method):
+    return button("Toggle", (0, 0), (160, 64), TEAL, "CHANGE", 26, [call("SettingsMorePage", method, MORE)],
+                  anchor=(1, 0.5), radius=20)
+
+more_page = node("MorePage", [rect((0, 0), (1000, 660)), image(NAVY_PANEL, 36), {
+    "type": "SettingsMorePage", "menu": MENU,
+    "musicValue": MORE + "/Music/Value", "effectsValue": MORE + "/Effects/Value",
+    "fullscreenValue": MORE + "/Fullscreen/Value", "vsyncValue": MORE + "/Vsync/Value",
+    "touchValue": MORE + "/Touch/Value"}], [
+    node("Title", [rect((0, -24), (900, 70), (0.5, 1)), text("MORE SETTINGS", 48, SAND_TEXT, True, OUTLINE)]),
+    more_row("Music", 190, "MUSIC VOLUME", 602,
+             [stepper("Down", 420, "-", "MusicDown"), stepper("Up", 700, "+", "MusicUp")]),
+    more_row("Effects", 100, "EFFECTS VOLUME", 602,
+             [stepper("Down", 420, "-", "EffectsDown"), stepper("Up", 700, "+", "EffectsUp")]),
+    more_row("Fullscreen", 10, "FULLSCREEN", 540, [toggle("Fullscreen")]),
+    more_row("Vsync", -80, "VSYNC", 540, [toggle("Vsync")]),
+    more_row("Touch", -170, "TOUCH BUTTONS", 540, [toggle("TouchButtons")]),
+    back_button("MorePage", [switch(MORE, False), call("menuGUI", "DisplaySettingsMenu", MENU)],
+                anchor=(0.5, 0), pos=(0, 24)),
+], active=False)
+
+more_button = button("SettingsMoreBtn", (-32, 28), (210, 72), TEAL, "MORE", 32,
+                     [call("menuGUI", "DisplayMorePage", MENU)], anchor=(1, 0), radius=22)
+more_button["active"] = False
+
 canvas = node(CANVAS, [{"type": "Canvas", "referenceResolution": [1280, 720], "match": 0.5}],
-              [start_menu, mode_selection, career_panel, ta_panel])
+              [start_menu, quit_question, mode_selection, career_panel, ta_panel, more_page, more_button])
 
 # ---------- classic menu ----------
 def element(name, caption, colour):
@@ -290,6 +348,8 @@ menu_fields["bronzeMedals"] = [ref("BronzeMedal%d" % i) for i in range(8)]
 menu_fields["musicClip"] = "menu_music"
 menu_fields["nextChapterClip"] = "menu_click"
 menu_fields["startMenu2017"] = P + "StartMenu"
+menu_fields["moreBtn"] = P + "SettingsMoreBtn"
+menu_fields["morePage"] = MORE
 menu = {"name": MENU, "components": [menu_fields], "children": menu_children}
 
 # ---------- world ----------

@@ -41,6 +41,9 @@ void HouseAdvertOverlay::onDisable() { engine().input().setHeldBack(false); }
 void HouseAdvertOverlay::frame() {
     fitCanvas();
     refreshCloseButton();
+    // The game is held back while the advert is up, so its close keys are read raw.
+    const InputState& in = engine().input();
+    if (closeable() && (in.rawPressed(Key::Escape) || in.rawPressed(Key::PadB))) Close();
 }
 
 // Scales by the tighter side, so the whole reference area (and the card in it) stays on a

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/core/services.h"
@@ -16,6 +17,15 @@ public:
     bool quitRequested() const override { return quit_; }
     bool openUrl(const std::string& address) override;
     const std::string& lastOpened() const { return lastOpened_; }
+    void setFullscreen(bool on) override {
+        if (fullscreen) fullscreen(on);
+    }
+    void setVsync(bool on) override {
+        if (vsync) vsync(on);
+    }
+    // Set by the window's owner.
+    std::function<void(bool)> fullscreen;
+    std::function<void(bool)> vsync;
 
 private:
     Log* log_;

@@ -12,6 +12,7 @@ struct DeviceRequest {
     bool vsync = true;       // off for a timedemo, which draws as fast as it can
     bool keepFrame = false;  // keep each frame readable, for a screenshot
     std::optional<float> renderScale;  // a fixed 3D picture scale; unset lets frame time choose
+    std::optional<bool> fullscreen;    // from the command line; unset keeps the last run's choice
 };
 
 // What the windowed build adds: a window with its renderer, audio, GUI and input. Without it

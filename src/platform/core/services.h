@@ -64,6 +64,9 @@ public:
     virtual bool quitRequested() const = 0;
     // Hands an http, https or file address to the desktop's opener; anything else is refused.
     virtual bool openUrl(const std::string& address) = 0;
+    // The window, where there is one; nothing happens without.
+    virtual void setFullscreen(bool) {}
+    virtual void setVsync(bool) {}
 };
 
 // Engine-wide work that is not a behaviour: canvas input dispatch, animation, audio. Hooks

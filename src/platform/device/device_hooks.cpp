@@ -18,8 +18,11 @@
 #include "platform/render/device/gl_renderer.h"
 #include "platform/render/device/imgui_gui.h"
 #include "platform/render/pose_history.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/render/texture_loader.h"
 #include "platform/window/device/sdl_window.h"
 #include "platform/window/device/window_pump.h"
+#include "platform/window/device/window_memory.h"
 
 
 namespace tt {
@@ -69,8 +72,8 @@ void windowSize(WindowOptions& options) {
     char tail = 0;
     if (wish && std::sscanf(wish, "%dx%d%c", &width, &height, &tail) == 2 && width >= 64 && height >= 64 &&
         width <= 16384 && height <= 16384) {
-        options.width = width;
-        options.height = height;
+        options.placement.width = width;
+        options.placement.height = height;
     }
 }
 
@@ -81,13 +84,23 @@ std::filesystem::path cacheFolder() {
     return {};
 }
 
+void setWindowIcon(SdlWindow& window, Engine& engine) {
+    std::string error;
+    const auto icon = loadTextureFile(engine.config().assetRoot / "icons" / "tideline_64.png", "tideline_64", error);
+    if (icon) window.setIcon(icon->width, icon->height, icon->rgba.data());
+    else engine.log().line("no window icon: " + error);
+}
+
 bool installDevices(DeviceState& state, Engine& engine, const DeviceRequest& request, std::string& error) {
     WindowOptions windowOptions;
-    windowSize(windowOptions);
     windowOptions.vsync = request.vsync;
+    windowOptions.placement = readWindowPlacement(engine.prefs());
+    if (request.fullscreen) windowOptions.placement.fullscreen = *request.fullscreen;
+    windowSize(windowOptions);
     state.window = SdlWindow::open(windowOptions, error);
     if (!state.window) return false;
     SdlWindow& window = *state.window;
+    setWindowIcon(window, engine);
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available";
         state.window.reset();
@@ -119,9 +132,15 @@ bool installDevices(DeviceState& state, Engine& engine, const DeviceRequest& req
         engine.log().line("immediate-mode GUI off: " + guiError);
     }
     engine.addSystem(std::make_unique<PoseHistory>());
+    engine.addSystem(std::make_unique<WindowMemory>(window, readWindowPlacement(engine.prefs())));
     renderer->setPoseHistory(engine.system<PoseHistory>());
     engine.setRenderer(std::move(renderer));
-    engine.setApplication(std::make_unique<DesktopApplication>(engine.log(), true));
+    auto app = std::make_unique<DesktopApplication>(engine.log(), true);
+    app->fullscreen = [&window](bool on) { window.setFullscreen(on); };
+    const bool vsyncAllowed = windowOptions.vsync;  // a timedemo keeps drawing flat out
+    app->vsync = [&window, vsyncAllowed](bool on) { window.setVsync(on && vsyncAllowed); };
+    engine.setApplication(std::move(app));
+    if (engine.prefs().getInt(kVsyncPref, 1) == 0) window.setVsync(false);
 
     const auto size = window.drawableSize();
     engine.setScreenSize(size.width, size.height);

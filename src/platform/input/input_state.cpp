@@ -6,15 +6,23 @@ namespace tt {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "up", "down", "left", "right", "escape", "space", "return", "f11", "r", "backspace", "g"};
+    "up", "down", "left", "right", "escape", "space", "return", "f11", "r", "backspace", "g", "tab",
+    "a", "b", "x", "y", "start", "back"};
 constexpr std::array<std::string_view, 5> kPhaseNames = {"began", "moved", "stationary", "ended", "canceled"};
 }  // namespace
 
 std::string_view keyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
 
 std::optional<Key> keyFromName(std::string_view name) {
+    if (name == "keypad_enter") return Key::Return;  // the same key to the game
     for (std::size_t i = 0; i < kKeyNames.size(); ++i)
-        if (kKeyNames[i] == name) return static_cast<Key>(i);
+        if (kKeyNames[i] == name && !isPadButton(static_cast<Key>(i))) return static_cast<Key>(i);
+    return std::nullopt;
+}
+
+std::optional<Key> padButtonFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kKeyNames.size(); ++i)
+        if (kKeyNames[i] == name && isPadButton(static_cast<Key>(i))) return static_cast<Key>(i);
     return std::nullopt;
 }
 
@@ -27,6 +35,7 @@ std::optional<TouchPhase> touchPhaseFromName(std::string_view name) {
 }
 
 void InputState::beginFrame() {
+    focusLost_ = false;
     for (std::size_t i = 0; i < kKeys; ++i) {
         if (pulse_[i]) {
             pulse_[i] = false;

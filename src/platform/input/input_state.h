@@ -9,10 +9,15 @@
 
 namespace tt {
 
-enum class Key { Up, Down, Left, Right, Escape, Space, Return, F11, R, Backspace, G, Count };
+// Keyboard keys, then the gamepad's face and menu buttons (its d-pad and stick are the arrows).
+enum class Key { Up, Down, Left, Right, Escape, Space, Return, F11, R, Backspace, G, Tab, PadA, PadB, PadX, PadY,
+                 PadStart, PadBack, Count };
 
+inline bool isPadButton(Key key) { return key >= Key::PadA && key < Key::Count; }
+// Input-file names: keys as in "key NAME", pad buttons as in "pad NAME" ("a", "start" ...).
 std::string_view keyName(Key key);
-std::optional<Key> keyFromName(std::string_view name);
+std::optional<Key> keyFromName(std::string_view name);  // keyboard keys only; "keypad_enter" is return
+std::optional<Key> padButtonFromName(std::string_view name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -58,11 +63,16 @@ public:
     // Analog lean from a stick or the on-screen lean control, -1 (back) .. +1 (forward).
     std::optional<float> analogLean() const { return heldBack_ ? std::nullopt : analogLean_; }
     bool heldBack() const { return heldBack_; }
+    // For what owns the screen while the game is held back (an advert's close keys).
+    bool rawPressed(Key key) const { return pressed_[index(key)]; }
+    // The window lost the keyboard this frame (the player switched to another window).
+    bool focusLost() const { return focusLost_; }
     const std::vector<Pointer>& pointers() const { return pointers_; }
     const std::vector<ButtonCommand>& buttonCommands() const { return buttonCommands_; }
 
     // Writer side.
     void setHeldBack(bool heldBack) { heldBack_ = heldBack; }
+    void setFocusLost() { focusLost_ = true; }
     bool rawHeld(Key key) const { return held_[index(key)]; }
     const std::vector<Touch>& rawTouches() const { return touches_; }
     void beginFrame();  // clears last frame's edges and the touches that ended
@@ -92,6 +102,7 @@ private:
     std::vector<Pointer> pointers_;
     std::vector<ButtonCommand> buttonCommands_;
     bool heldBack_ = false;
+    bool focusLost_ = false;
     static inline const std::vector<Touch> kNoTouches{};
 };
 

@@ -46,6 +46,16 @@ std::string parseEvent(const std::vector<std::string>& w, InputEvent& event) {
         else return "a key is down or up, not '" + w[3] + "'";
         return {};
     }
+    if (verb == "pad") {
+        if (n != 4) return "expects: pad NAME down|up";
+        auto button = padButtonFromName(w[2]);
+        if (!button) return "unknown pad button '" + w[2] + "' (a b x y start back)";
+        event.key = *button;
+        if (w[3] == "down") event.kind = InputEvent::Kind::KeyDown;
+        else if (w[3] == "up") event.kind = InputEvent::Kind::KeyUp;
+        else return "a pad button is down or up, not '" + w[3] + "'";
+        return {};
+    }
     if (verb == "button") {
         if (n < 4) return "expects: button down|up|click PATH";
         const std::string& action = w[2];
@@ -141,8 +151,8 @@ std::string formatInputEvent(const InputEvent& e) {
     std::ostringstream out;
     out << e.frame << ' ';
     switch (e.kind) {
-    case InputEvent::Kind::KeyDown: out << "key " << keyName(e.key) << " down"; break;
-    case InputEvent::Kind::KeyUp: out << "key " << keyName(e.key) << " up"; break;
+    case InputEvent::Kind::KeyDown: out << (isPadButton(e.key) ? "pad " : "key ") << keyName(e.key) << " down"; break;
+    case InputEvent::Kind::KeyUp: out << (isPadButton(e.key) ? "pad " : "key ") << keyName(e.key) << " up"; break;
     case InputEvent::Kind::KeyPress: out << "press " << keyName(e.key); break;
     case InputEvent::Kind::ButtonDown: out << "button down " << e.path; break;
     case InputEvent::Kind::ButtonUp: out << "button up " << e.path; break;

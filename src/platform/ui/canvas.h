@@ -91,6 +91,8 @@ public:
     std::vector<ButtonAction> onClick;
     std::vector<ButtonAction> onPointerDown;
     std::vector<ButtonAction> onPointerUp;
+    bool focusable = true;  // keys and the pad can reach it (hold buttons of a ride cannot)
+    bool cancel = false;    // Escape and pad B press it: the screen's way back
 
     void describeFields(FieldVisitor& f) override;
     bool isPressed() const { return pressedBy_ >= 0; }
@@ -99,6 +101,9 @@ public:
     bool acceptsInput() const { return interactable && isActiveAndEnabled(); }
     // The tint the renderer gives the button's image.
     Vec4 currentColour() const;
+    // Drawn round the button while it has the keyboard focus; the focus system sets it.
+    bool focusRing() const { return focusRing_; }
+    void setFocusRing(bool shown) { focusRing_ = shown; }
 
     // The canvas input system calls these. A button that does not accept input ignores a press
     // and a click; a held button always takes its release, so a hold flag never sticks.
@@ -112,6 +117,7 @@ private:
     void runOne(const ButtonAction& action, const char* list);
     void notifyHandlers(bool down);
     int pressedBy_ = -1;
+    bool focusRing_ = false;
 };
 
 } // namespace tt

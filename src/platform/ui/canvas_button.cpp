@@ -27,6 +27,8 @@ void CanvasButton::describeFields(FieldVisitor& f) {
     f.field("onClick", onClick);
     f.field("onPointerDown", onPointerDown);
     f.field("onPointerUp", onPointerUp);
+    f.field("focusable", focusable);
+    f.field("cancel", cancel);
 }
 
 Vec4 CanvasButton::currentColour() const {

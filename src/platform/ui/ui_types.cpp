@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_focus.h"
 #include "platform/ui/canvas_input.h"
 #include "platform/ui/save_notice.h"
 #include "platform/ui/screen_elements.h"
@@ -24,6 +25,8 @@ void registerUiTypes(TypeRegistry& registry) {
 void installUiSystems(Engine& engine) {
     if (!engine.system<CanvasInputSystem>()) engine.addSystem(std::make_unique<CanvasInputSystem>());
     if (!engine.system<SaveNoticeSystem>()) engine.addSystem(std::make_unique<SaveNoticeSystem>());
+    // After the pointers, so a click and a key in one frame meet the same screen.
+    if (!engine.system<CanvasFocus>()) engine.addSystem(std::make_unique<CanvasFocus>());
 }
 
 } // namespace tt

@@ -141,6 +141,26 @@ TEST_F(HouseAdvertTest, CloseButtonOpensAfterTheWaitAndClosesOnce) {
     EXPECT_EQ(again, 1);
 }
 
+TEST_F(HouseAdvertTest, EscapeAndPadBCloseItOnceTheWaitIsOverAndReachNothingUnderneath) {
+    for (Key key : {Key::Escape, Key::PadB}) {
+        SCOPED_TRACE(keyName(key));
+        int closes = 0;
+        present(closes);
+        runFrames(1);
+        const auto press = [&] {
+            input->next = [key](InputState& in) { in.pressKey(key); };
+            runFrames(1);
+        };
+        press();
+        EXPECT_EQ(closes, 0) << "the close button is still shut";
+        waitSeconds(2.0);
+        press();
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(presenter.overlay(), nullptr);
+        EXPECT_EQ(game->pings, 0) << "the key closed the advert, not the menu under it";
+    }
+}
+
 TEST_F(HouseAdvertTest, StaysUpThroughALevelLoadAndClosesOnlyByItsButton) {
     const auto level = dir.write("scenes/level0Training0.json", R"({"nodes": [
         {"name": "HUD", "components": [{"type": "Canvas", "sortOrder": 100}],

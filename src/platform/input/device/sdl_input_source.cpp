@@ -23,6 +23,7 @@ std::optional<Key> keyForScancode(SDL_Scancode code) {
     case SDL_SCANCODE_R: return Key::R;
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
     case SDL_SCANCODE_G: return Key::G;
+    case SDL_SCANCODE_TAB: return Key::Tab;
     default: return std::nullopt;
     }
 }
@@ -76,7 +77,10 @@ void SdlInputSource::handle(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION: handlePad(event); break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) letGoOfEverything();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            letGoOfEverything();
+            focusLost_ = true;
+        }
         break;
     case SDL_APP_WILLENTERBACKGROUND: letGoOfEverything(); break;
     default: break;
@@ -190,14 +194,16 @@ void SdlInputSource::refreshKeys() {
     for (const auto& entry : pads_) {
         const Pad& p = entry.second;
         const auto& b = p.buttons;
-        now[slot(Key::Up)] = now[slot(Key::Up)] || b[SDL_CONTROLLER_BUTTON_DPAD_UP] || b[SDL_CONTROLLER_BUTTON_A] || p.up;
-        now[slot(Key::Down)] =
-            now[slot(Key::Down)] || b[SDL_CONTROLLER_BUTTON_DPAD_DOWN] || b[SDL_CONTROLLER_BUTTON_B] || p.down;
+        now[slot(Key::Up)] = now[slot(Key::Up)] || b[SDL_CONTROLLER_BUTTON_DPAD_UP] || p.up;
+        now[slot(Key::Down)] = now[slot(Key::Down)] || b[SDL_CONTROLLER_BUTTON_DPAD_DOWN] || p.down;
         now[slot(Key::Left)] = now[slot(Key::Left)] || b[SDL_CONTROLLER_BUTTON_DPAD_LEFT] || p.left;
         now[slot(Key::Right)] = now[slot(Key::Right)] || b[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] || p.right;
-        now[slot(Key::Escape)] = now[slot(Key::Escape)] || b[SDL_CONTROLLER_BUTTON_START];
-        now[slot(Key::R)] = now[slot(Key::R)] || b[SDL_CONTROLLER_BUTTON_Y];
-        now[slot(Key::Backspace)] = now[slot(Key::Backspace)] || b[SDL_CONTROLLER_BUTTON_X];
+        // Face and menu buttons stay themselves: A presses in a menu and throttles on a ride.
+        const std::pair<Key, SDL_GameControllerButton> face[] = {
+            {Key::PadA, SDL_CONTROLLER_BUTTON_A}, {Key::PadB, SDL_CONTROLLER_BUTTON_B},
+            {Key::PadX, SDL_CONTROLLER_BUTTON_X}, {Key::PadY, SDL_CONTROLLER_BUTTON_Y},
+            {Key::PadStart, SDL_CONTROLLER_BUTTON_START}, {Key::PadBack, SDL_CONTROLLER_BUTTON_BACK}};
+        for (auto [key, button] : face) now[slot(key)] = now[slot(key)] || b[button];
     }
     for (std::size_t i = 0; i < kKeys; ++i) {
         if (now[i] && !held_[i]) ++downEdges_[i];
@@ -222,6 +228,8 @@ void SdlInputSource::letGoOfEverything() {
 
 void SdlInputSource::poll(InputState& input, unsigned long long) {
     applyKeys(input);
+    if (focusLost_) input.setFocusLost();
+    focusLost_ = false;
     applyContacts(input);
     applyLean(input);
     applyAccelerometer(input);

@@ -97,6 +97,7 @@ private:
 
     SurfaceQuery surface_;
     bool devicesOpened_ = false;
+    bool focusLost_ = false;
     SDL_Sensor* accelerometer_ = nullptr;
     std::array<int, kKeys> keyboardHeld_{};  // several physical keys may share one key
     std::array<bool, kKeys> held_{};

@@ -329,9 +329,10 @@ void main() {
         return;
     }
     float coverage = clamp(0.5 - dist, 0.0, 1.0);
+    if (kind == 4) coverage *= clamp(0.5 + dist + vExtra.x, 0.0, 1.0);  // a ring: the edge band only
     vec4 c = vColour;
     if (kind == 1) c *= texture(uTexture, vUv);
-    else if (radius > 0.0) c.rgb *= 1.0 + 0.07 * clamp(vLocal.y / max(halfSize.y, 1.0), -1.0, 1.0);
+    else if (radius > 0.0 && kind == 0) c.rgb *= 1.0 + 0.07 * clamp(vLocal.y / max(halfSize.y, 1.0), -1.0, 1.0);
     fragColour = vec4(c.rgb, 1.0) * c.a * coverage;
 }
 )";

@@ -8,7 +8,7 @@
 namespace tt {
 
 namespace {
-constexpr float kPanel = 0, kImage = 1, kText = 2, kShadow = 3;
+constexpr float kPanel = 0, kImage = 1, kText = 2, kShadow = 3, kRing = 4;
 }
 
 UiBatch::~UiBatch() {
@@ -75,6 +75,12 @@ void UiBatch::panel(const Rect& r, Vec4 colour, float cornerRadius) {
     if (colour.w <= 0.0f || r.width <= 0 || r.height <= 0) return;
     quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, {0, 0}, {1, 1}, colour,
          {r.width * 0.5f, r.height * 0.5f, cornerRadius, kPanel}, Vec4(0.0f), white_, 1.0f);
+}
+
+void UiBatch::ring(const Rect& r, Vec4 colour, float cornerRadius, float width) {
+    if (colour.w <= 0.0f || r.width <= 0 || r.height <= 0 || width <= 0) return;
+    quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, {0, 0}, {1, 1}, colour,
+         {r.width * 0.5f, r.height * 0.5f, cornerRadius, kRing}, Vec4(width, 0, 0, 0), white_, 1.0f);
 }
 
 void UiBatch::image(const Rect& r, Vec4 colour, float cornerRadius, GLuint texture) {

@@ -21,6 +21,8 @@ public:
 
     void panel(const Rect& r, Vec4 colour, float cornerRadius);
     void image(const Rect& r, Vec4 colour, float cornerRadius, GLuint texture);
+    // Only the rounded rectangle's edge, `width` pixels wide inside it.
+    void ring(const Rect& r, Vec4 colour, float cornerRadius, float width);
     // A soft shadow around a rounded rectangle. Nothing is drawn inside `hidden`, the part an
     // opaque panel on top will cover anyway.
     void shadow(const Rect& r, Vec4 colour, float cornerRadius, float blur, const Rect& hidden = {});

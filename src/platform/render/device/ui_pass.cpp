@@ -103,6 +103,14 @@ void UiPass::drawCanvasNode(Node& node, GpuResources& gpu) {
         const float radius = image->cornerRadius * scale;
         if (image->texture) batch_.image(r, colour, radius, gpu.texture(image->texture.asset, false));
         else roundedPanel(r, colour, radius);
+        const CanvasButton* button = node.get<CanvasButton>();
+        if (button && button->focusRing()) {
+            // Gold round the focused button, a dark rim inside it so it reads on any colour.
+            const float gap = 6.0f * scale, width = 5.0f * scale;
+            const Rect outer{r.x - gap - width, r.y - gap - width, r.width + 2 * (gap + width), r.height + 2 * (gap + width)};
+            batch_.ring(outer, Vec4(0.02f, 0.06f, 0.12f, 0.7f), radius + gap + width, width + 2.0f * scale);
+            batch_.ring(outer, Vec4(1.0f, 0.82f, 0.22f, 1.0f), radius + gap + width, width);
+        }
     }
     if (text && text->enabled() && !text->text.empty()) {
         TextStyle style;

@@ -37,8 +37,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     requestContext();
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowPlacement place = fitToScreens(options.placement, screens());
+    const int x = place.x.value_or(SDL_WINDOWPOS_CENTERED);
+    const int y = place.y.value_or(SDL_WINDOWPOS_CENTERED);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor lets go of SDL
@@ -50,6 +53,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     w->setVsync(options.vsync);
+    w->windowed_ = place;
+    w->windowed_.fullscreen = false;
+    if (place.fullscreen) w->toggleFullscreen();
     return w;
 }
 
@@ -72,6 +78,17 @@ void SdlWindow::removeListener(int id) {
 void SdlWindow::handleOwn(const SDL_Event& e) {
     if (e.type == SDL_QUIT) closeRequested_ = true;
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+    if (e.type == SDL_WINDOWEVENT && !fullscreen_ && !minimised_) {
+        // Only the windowed geometry is remembered: fullscreen is a flag on top of it.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            windowed_.width = e.window.data1;
+            windowed_.height = e.window.data2;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+            windowed_.x = e.window.data1;
+            windowed_.y = e.window.data2;
+        }
+    }
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) minimised_ = true;
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -105,6 +122,30 @@ SdlWindow::Size SdlWindow::drawableSize() const {
 void SdlWindow::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+WindowPlacement SdlWindow::placement() const {
+    WindowPlacement p = windowed_;
+    p.fullscreen = fullscreen_;
+    return p;
+}
+
+void SdlWindow::setIcon(int width, int height, const unsigned char* rgba) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);  // SDL copies the pixels
+    SDL_FreeSurface(surface);
+}
+
+std::vector<ScreenArea> SdlWindow::screens() {
+    std::vector<ScreenArea> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
 }
 
 void SdlWindow::setVsync(bool on) {

@@ -6,12 +6,13 @@
 
 #include <SDL.h>
 
+#include "platform/window/window_placement.h"
+
 namespace tt {
 
 struct WindowOptions {
     std::string title = "Tideline Trials";
-    int width = 1280;
-    int height = 720;
+    WindowPlacement placement;
     bool vsync = true;
     int samples = 4;  // MSAA wish; the renderer falls back to none
 };
@@ -47,6 +48,15 @@ public:
     bool minimised() const { return minimised_; }
     bool closeRequested() const { return closeRequested_; }
     void toggleFullscreen();
+    void setFullscreen(bool on) {
+        if (on != fullscreen_) toggleFullscreen();
+    }
+    bool fullscreen() const { return fullscreen_; }
+    // The windowed size and position (kept while fullscreen) and whether it is fullscreen now.
+    WindowPlacement placement() const;
+    // RGBA8 rows from the top; what the desktop shows for the window in its task bar.
+    void setIcon(int width, int height, const unsigned char* rgba);
+    static std::vector<ScreenArea> screens();
     void setVsync(bool on);
     void swap();
     // The refresh rate of the display the window is on, 0 when the display does not say.
@@ -62,6 +72,7 @@ private:
     bool minimised_ = false;
     bool closeRequested_ = false;
     bool fullscreen_ = false;
+    WindowPlacement windowed_;
     int nextListenerId_ = 1;
     std::vector<std::pair<int, EventListener>> listeners_;
 };
