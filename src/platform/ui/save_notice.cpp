@@ -22,14 +22,15 @@ Node* buildStrip(Scene& scene, const std::string& text) {
     Node* strip = scene.createNode("Strip", root);
     auto* rect = strip->add<CanvasRect>();
     rect->anchorMin = rect->anchorMax = rect->pivot = Vec2(0.5f, 1.0f);
-    rect->position = Vec2(0.0f, -16.0f);
-    rect->size = Vec2(1040.0f, 56.0f);
+    // Kept thin and high, clear of the buttons that menus and the HUD put in their top corners.
+    rect->position = Vec2(0.0f, -6.0f);
+    rect->size = Vec2(1040.0f, 46.0f);
     auto* image = strip->add<CanvasImage>();
     image->colour = kStrip;
-    image->cornerRadius = 14.0f;
+    image->cornerRadius = 12.0f;
     auto* caption = strip->add<CanvasText>();
     caption->text = text;
-    caption->fontSize = 24.0f;
+    caption->fontSize = 22.0f;
     caption->colour = kText;
     caption->bold = true;
     // The game goes on underneath: the notice takes no presses and outlives level loads.
