@@ -20,6 +20,7 @@
 // Every heap allocation of the process is counted, Bullet's own included (it uses malloc).
 namespace {
 std::atomic<long long> gAllocations{0};
+#ifndef TT_SANITIZED
 void* counted(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -30,6 +31,7 @@ void* countedAligned(std::size_t size, std::size_t alignment) {
     if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) return p;
     throw std::bad_alloc();
 }
+#endif
 void* bulletAlloc(size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
@@ -41,6 +43,8 @@ const bool kBulletCounted = [] {
 }();
 } // namespace
 
+// Under the sanitizers the allocator is theirs: operator new is left alone.
+#ifndef TT_SANITIZED
 void* operator new(std::size_t size) { return counted(size); }
 void* operator new[](std::size_t size) { return counted(size); }
 void* operator new(std::size_t size, std::align_val_t a) { return countedAligned(size, static_cast<std::size_t>(a)); }
@@ -53,6 +57,7 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -240,7 +245,11 @@ void BM_PhysicsAllocationsPerStep(benchmark::State& state) {
         const long long before = gAllocations.load();
         for (int i = 500; i < 500 + kSteps; ++i) ride(i);
         const long long made = gAllocations.load() - before;
+#ifndef TT_SANITIZED
         state.counters["allocations_per_step"] = static_cast<double>(made) / kSteps;
+#else
+        static_cast<void>(made);
+#endif
         state.counters["notices"] = listener->heard;
     }
 }

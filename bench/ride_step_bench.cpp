@@ -34,11 +34,13 @@ void __libc_free(void* p);
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long long> gAllocations{0};
-inline void noteAllocation() {
+[[maybe_unused]] inline void noteAllocation() {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
 
+// Under the sanitizers the allocator is theirs: nothing is replaced, and nothing is counted.
+#ifndef TT_SANITIZED
 extern "C" {
 void* malloc(std::size_t size) noexcept {
     noteAllocation();
@@ -69,6 +71,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept
 }
 void free(void* p) noexcept { __libc_free(p); }
 }
+#endif
 
 namespace {
 
@@ -140,7 +143,12 @@ struct FlatRide {
         for (double s : sorted) sum += s;
         state.counters["mean_us"] = 1e6 * sum / static_cast<double>(sorted.size());
         state.counters["p99_us"] = 1e6 * sorted[sorted.size() * 99 / 100];
+#ifndef TT_SANITIZED
         state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+#else
+        static_cast<void>(allocations);
+        static_cast<void>(steps);
+#endif
         state.counters["speed_mps"] = bike->frameContainer->get<RigidBody>()->velocity().z;
     }
 
