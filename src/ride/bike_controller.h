@@ -183,6 +183,7 @@ private:
     bool stepWatching();
     void stepSplitWord();
     void startGhost();
+    void rememberGhost();
     void stepGhost();
     bool ghostShown() const;
 
