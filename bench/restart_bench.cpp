@@ -6,7 +6,11 @@
 #include "../tests/support/engine_fixture.h"
 #include "../tests/support/player_input.h"
 #include "platform/core/node.h"
+#include "platform/prefs/preference_store.h"
+#include "progress/best_runs.h"
+#include "progress/pref_keys.h"
 #include "ride/bike_controller.h"
+#include "ride/ghost_track.h"
 
 namespace {
 
@@ -21,6 +25,21 @@ struct CourseRun {
         fx.engine->setInputSource(std::move(source));
         fx.engine->log().setQuiet(true);
         loaded = fx.engine->loadSceneNow(kRichestCourse);
+        fx.runFrames(30);
+    }
+    // Time attack against a stored best run of a minute, whose ghost is read at every start.
+    void raceAMinuteLongGhost() {
+        fx.engine->prefs().setInt(keys::kGameMode, 1);
+        fx.engine->prefs().setFloat(keys::bestTimeKey(kRichestCourse, "TimeAttack"), 60.0f);
+        BestRuns best(*fx.engine);
+        GhostTrack track;
+        track.parts = GhostTrack::visibleParts(*rig()->frameContainer);
+        for (int i = 0; i < 600; ++i) track.sample(*rig()->frameContainer);
+        fx.dir.write("replays/" + std::string(kRichestCourse) + "-TimeAttack.txt",
+                     BestRuns::header(kRichestCourse, "TimeAttack", 60.0f) + "\n# splits\n1 end\n");
+        fx.dir.write("replays/" + std::string(kRichestCourse) + "-TimeAttack.ghost",
+                     track.toText(BestRuns::ghostHeader(kRichestCourse, "TimeAttack")));
+        player->press(Key::R);
         fx.runFrames(30);
     }
     bikeController* rig() {
@@ -59,5 +78,20 @@ void BM_Restart_KeyToFirstFrame(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(run.fx.scene().nodeCount());
 }
 BENCHMARK(BM_Restart_KeyToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Restart_KeyToFirstFrameWithAGhost(benchmark::State& state) {
+    CourseRun run;
+    if (!run.loaded) state.SkipWithError("course did not load");
+    run.raceAMinuteLongGhost();
+    if (!run.fx.scene().find("Ghost")) state.SkipWithError("no ghost");
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.fx.runFrames(10);
+        run.player->press(Key::R);
+        state.ResumeTiming();
+        run.fx.runFrames(2);
+    }
+}
+BENCHMARK(BM_Restart_KeyToFirstFrameWithAGhost)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -82,6 +82,7 @@ void bikeController::keepRunTime() {
         newBest = BestRuns(engine()).offer(level, mode, *finishTime_, splits_, events, ghost);
     }
     if (newBest) bestTime_ = finishTime_;
+    if (newBest && gameMode == GameMode::TimeAttack) rememberGhost();
     showRunResult(before, newBest);
 }
 

@@ -186,6 +186,7 @@ private:
     bool stepWatching();
     void stepSplitWord();
     void startGhost();
+    void rememberGhost();
     void stepGhost();
     bool ghostShown() const;
 

@@ -29,12 +29,13 @@ MaterialPtr ghostly(const MaterialPtr& original, std::map<const Material*, Mater
 }
 }  // namespace
 
-void ghostRider::build(GhostTrack track, Node& liveContainer) {
+void ghostRider::build(GhostTrackPtr track, Node& liveContainer) {
     track_ = std::move(track);
+    if (!track_) return;
     std::map<const Material*, MaterialPtr> made;
-    parts_.assign(track_.parts.size(), Ref<Node>());
-    for (std::size_t i = 0; i < track_.parts.size(); ++i) {
-        Node* live = track_.parts[i].empty() ? nullptr : liveContainer.find(track_.parts[i]);
+    parts_.assign(track_->parts.size(), Ref<Node>());
+    for (std::size_t i = 0; i < track_->parts.size(); ++i) {
+        Node* live = track_->parts[i].empty() ? nullptr : liveContainer.find(track_->parts[i]);
         auto* filter = live ? live->get<MeshFilter>() : nullptr;
         auto* renderer = live ? live->get<MeshRenderer>() : nullptr;
         if (!filter || !renderer || !filter->sharedMesh()) continue;
@@ -52,12 +53,12 @@ void ghostRider::build(GhostTrack track, Node& liveContainer) {
     lateFrame();
 }
 
-Vec3 ghostRider::position() const { return track_.samples.empty() ? Vec3(0.0f) : track_.poseAt(0, clock_).position; }
+Vec3 ghostRider::position() const { return track_ ? track_->poseAt(0, clock_).position : Vec3(0.0f); }
 
 void ghostRider::lateFrame() {
-    if (track_.samples.empty()) return;
+    if (!track_) return;
     for (std::size_t i = 0; i < parts_.size(); ++i)
-        if (Node* part = parts_[i].get()) part->setWorldPose(track_.poseAt(i, clock_));
+        if (Node* part = parts_[i].get()) part->setWorldPose(track_->poseAt(i, clock_));
 }
 
 } // namespace tt

@@ -13,7 +13,7 @@ class ghostRider : public Behaviour {
     TT_COMPONENT(ghostRider)
 public:
     // Copies the meshes of the track's parts from the live rig, below this node.
-    void build(GhostTrack track, Node& liveContainer);
+    void build(GhostTrackPtr track, Node& liveContainer);
     // Seconds since the ghost's start line.
     void setClock(float seconds) { clock_ = seconds; }
     Vec3 position() const;
@@ -21,7 +21,7 @@ public:
     void lateFrame() override;
 
 private:
-    GhostTrack track_;
+    GhostTrackPtr track_;
     std::vector<Ref<Node>> parts_;  // index = track part; null for a part without a copy
     float clock_ = 0.0f;
 };

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/core/node.h"
@@ -82,19 +83,25 @@ std::optional<GhostTrack> GhostTrack::fromText(const std::string& text, std::str
             track.parts.push_back(line.size() > 5 ? line.substr(5) : "");
             continue;
         }
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
         std::vector<Pose> poses(track.parts.size());
-        bool ok = word == "sample" && !track.parts.empty();
+        bool ok = line.rfind("sample", 0) == 0 && !track.parts.empty();
+        const char* at = line.c_str() + (ok ? 6 : 0);
+        auto next = [&](float& value) {
+            char* end = nullptr;
+            value = std::strtof(at, &end);
+            ok = ok && end != at && std::isfinite(value);
+            at = end;
+        };
         for (Pose& p : poses) {
             Quat& q = p.rotation;
-            ok = ok && (words >> p.position.x >> p.position.y >> p.position.z >> q.w >> q.x >> q.y >> q.z);
-            ok = ok && std::isfinite(p.position.x + p.position.y + p.position.z + q.w + q.x + q.y + q.z);
+            for (float* v : {&p.position.x, &p.position.y, &p.position.z, &q.w, &q.x, &q.y, &q.z})
+                if (ok) next(*v);
             ok = ok && glm::dot(q, q) > 1e-6f;
-            if (ok) q = glm::normalize(q);
+            if (!ok) break;
+            q = glm::normalize(q);
         }
-        if (!ok || (words >> word)) {
+        while (ok && (*at == ' ' || *at == '\r')) ++at;
+        if (!ok || *at != '\0') {
             fault = "line " + std::to_string(number) + ": not a sample of " + std::to_string(track.parts.size()) +
                     " poses";
             return std::nullopt;

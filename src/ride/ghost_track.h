@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,5 +32,7 @@ struct GhostTrack {
     // Null with `fault` set when the text is not a track.
     static std::optional<GhostTrack> fromText(const std::string& text, std::string& fault);
 };
+
+using GhostTrackPtr = std::shared_ptr<const GhostTrack>;
 
 } // namespace tt
