@@ -24,6 +24,11 @@ const Fault kFaults[] = {
     {"# warm-up\n\n1 touch -1 began 1 1\n", 3, "small whole number"},
     {"# warm-up\n\n1 touch 0 began 1 y\n", 3, "two numbers"},
     {"# warm-up\n\n1 accel 1 2\n", 3, "expects: accel X Y Z"},
+    {"# warm-up\n\n1 pad a\n", 3, "expects: pad NAME down|up"},
+    {"# warm-up\n\n1 pad z down\n", 3, "unknown pad button 'z'"},
+    {"# warm-up\n\n1 pad up down\n", 3, "unknown pad button 'up'"},  // the d-pad is the arrow keys
+    {"# warm-up\n\n1 key start down\n", 3, "unknown key 'start'"},
+    {"# warm-up\n\n1 pad b sideways\n", 3, "not 'sideways'"},
     {"# warm-up\n\n1 lean\n", 3, "expects: lean VALUE|release"},
     {"# warm-up\n\n1 lean -1.5\n", 3, "from -1 to 1"},
     {"# warm-up\n\n1 lean back\n", 3, "from -1 to 1"},

@@ -74,7 +74,10 @@ std::map<unsigned long long, LiveFrame> liveSession() {
         in.setKey(Key::Left, false);  // tapped between polls
         in.setAccelerometer({0.123456f, -0.97f, 0.0f});
     };
-    s[4].feed = [](InputState& in) { in.pressKey(Key::Escape); };
+    s[4].feed = [](InputState& in) {
+        in.pressKey(Key::Escape);
+        in.setKey(Key::PadA, true);  // pad buttons are written as pad lines
+    };
     s[5].feed = [=](InputState& in) {
         in.setKey(Key::Up, false);
         in.setKey(Key::Up, true);  // let go and pressed again within the frame
@@ -83,6 +86,9 @@ std::map<unsigned long long, LiveFrame> liveSession() {
     s[6].feed = [=](InputState& in) {
         in.setTouches({touch(0, TouchPhase::Moved, 110, 55), touch(3, TouchPhase::Stationary, 700, 400)});
         in.setAnalogLean(0.25f);
+        in.setKey(Key::PadA, false);
+        in.pressKey(Key::PadStart);
+        in.pressKey(Key::Tab);
     };
     s[6].pointerButtons = {{ButtonCommand::Kind::Down, "HUD/Accelerate"}};
     s[7].feed = [=](InputState& in) {
@@ -140,6 +146,7 @@ TEST(InputRecorder, PlaybackOfARecordingSeesTheSameInputEveryFrame) {
                                              << "\n replay: " << describe(seen) << "\n" << text;
         EXPECT_EQ(playback.finished(f), f == frames) << f;
     }
+    EXPECT_NE(text.find("4 pad a down\n"), std::string::npos) << text;
     // Jitter below the threshold writes nothing, and the live run reads the held value.
     EXPECT_EQ(text.find("2 accel"), std::string::npos) << text;
     EXPECT_FLOAT_EQ(seenLive[1].accel.x, 0.1f);
