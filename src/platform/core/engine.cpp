@@ -74,7 +74,7 @@ bool Engine::loadSceneNow(const std::string& nameOrPath) {
     if (!buildScene(*document, file.string(), file.stem().string())) return false;
     loadedDocument_ = std::move(document);
     loadedLabel_ = file.string();
-    lastSceneFolder_ = file.parent_path();
+    loadedSceneFile_ = file;
     return true;
 }
 
@@ -84,7 +84,6 @@ bool Engine::buildScene(const nlohmann::json& document, const std::string& label
         log_.line("scene not loaded: " + result.message);
         return false;
     }
-    loadedSceneFile_ = file;
     // A scene starts the same however it was reached: on a step boundary, time running, the
     // random numbers from the seed. Runs then replay from their start bit for bit.
     time_.startScene();

@@ -134,7 +134,6 @@ private:
     bool pendingRestart_ = false;
     std::unique_ptr<nlohmann::json> loadedDocument_;
     std::string loadedLabel_;
-    std::filesystem::path lastSceneFolder_;
     int screenWidth_;
     int screenHeight_;
     float alpha_ = 0.0f;
