@@ -14,6 +14,7 @@ without it prints our figures alone. Cores 0 and 1 are left free for other timin
 """
 import argparse
 import os
+import resource
 import shutil
 import signal
 import statistics
@@ -218,15 +219,20 @@ def start_section(bench, args):
 
 
 def load_section(bench, args):
+    # Wall time moves with the machine's load; the process's own CPU time much less.
     for level in ("level0Training1", "level4Competition7"):
-        times = []
+        walls, cpus = [], []
         for _ in range(max(7, args.rounds)):
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
             started = time.perf_counter()
             done = subprocess.run(["taskset", "-c", ALL_CORES, args.bin, "--headless", "--frames", "1", "--level", level,
                                    "--prefs", bench.prefs], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
             if done.returncode == 0:
-                times.append(1000.0 * (time.perf_counter() - started))
-        show("headless level load, exec to exit, %s" % level, median(times), None, "ms", False)
+                walls.append(1000.0 * (time.perf_counter() - started))
+                cpus.append(1000.0 * (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime))
+        show("headless level load, exec to exit, %s" % level, median(walls), None, "ms", False)
+        show("  the same, CPU time", median(cpus), None, "ms", False)
 
 
 def main():

@@ -27,16 +27,15 @@ TEST(RenderScale, RisesOnlyWhenTheStepUpWouldFitTheBudget) {
         double frameMs;
         float after;
     } cases[] = {
-        {4.0, 1.0f},   // plenty of room: all the way back up
-        {11.0, 0.6f},  // 0.5 -> 0.6 costs 1.44x: 15.8 ms, over 85% of budget, so it stays at 0.6
-        {15.0, 0.5f},  // under budget, no room for more pixels
+        {4.0, 1.0f},  // plenty of room: all the way back up
+        {9.7, 0.7f},  // 0.7 -> 0.85 costs 1.47x the pixels: 14.3 ms, over 85% of the budget
+        {11.0, 0.5f}, // under budget, but 0.6 would cost 1.44x: 15.8 ms
     };
     for (const auto& c : cases) {
         RenderScaleGovernor g;
         double clock = 0;
         ride(g, clock, 6.0, 40.0);
         ASSERT_FLOAT_EQ(g.scale(), 0.5f);
-        // 11 ms at 0.5: 0.6 would take 15.8 ms -> no; it is the 0.6 step's own 11 ms that must fit.
         EXPECT_FLOAT_EQ(ride(g, clock, 8.0, c.frameMs), c.after) << c.frameMs << " ms frames";
     }
 }
