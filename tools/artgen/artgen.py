@@ -19,6 +19,7 @@ import bike_meshes  # noqa: E402
 import course_meshes  # noqa: E402
 import icons  # noqa: E402
 import materials  # noqa: E402
+import meshkit  # noqa: E402
 import rider_meshes  # noqa: E402
 import showcase  # noqa: E402
 import textures  # noqa: E402
@@ -49,7 +50,8 @@ def write_meshes(only=None):
             continue
         if name not in art.MESH_MATERIALS:
             raise SystemExit("artgen: mesh %s has no material list in tools/levels/art.py" % name)
-        size = make().write(out / (name + ".json"), art.MESH_MATERIALS[name])
+        size = make().write(out / (name + ".mesh"), art.MESH_MATERIALS[name])
+        (out / (name + ".json")).unlink(missing_ok=True)  # the arrays' old spelling
         print("mesh %-22s %7d bytes" % (name, size))
 
 
@@ -83,11 +85,11 @@ def check():
     """Every mesh, material and texture that the art nodes name exists and fits."""
     problems = []
     for name, slots in art.MESH_MATERIALS.items():
-        f = ASSETS / "meshes" / (name + ".json")
+        f = ASSETS / "meshes" / (name + ".mesh")
         if not f.exists():
             problems.append("missing mesh " + name)
             continue
-        doc = json.loads(f.read_text())
+        doc = meshkit.read_mesh(f)
         subs = len(doc["subMeshes"])
         if subs != len(slots):
             problems.append("mesh %s has %d sub-meshes for %d materials" % (name, subs, len(slots)))
@@ -99,7 +101,7 @@ def check():
                     if not (ASSETS / "materials" / (mat + ".json")).exists():
                         problems.append("missing material " + mat)
             if comp["type"] == "MeshFilter" and "mesh" in comp:
-                if not (ASSETS / "meshes" / (comp["mesh"] + ".json")).exists():
+                if not any((ASSETS / "meshes" / (comp["mesh"] + ext)).exists() for ext in (".mesh", ".json")):
                     problems.append("missing mesh " + comp["mesh"])
     total = sum(p.stat().st_size for d in ("meshes", "textures") for p in (ASSETS / d).glob("*")
                 if p.stem in art.MESH_MATERIALS or p.stem in textures.MAKERS or p.stem in icons.MAKERS)

@@ -1,7 +1,8 @@
 """A small mesh builder: pieces with smooth or hard normals, merged into sub-meshes and written
-as the engine's mesh-file arrays (assets/meshes/NAME.json)."""
+as the engine's compact mesh files (assets/meshes/NAME.mesh)."""
 import json
 import math
+import struct
 
 # ---------- vectors ----------
 
@@ -193,10 +194,50 @@ class MeshFile:
         return sum(len(p.p) for pieces in self.slots.values() for p in pieces)
 
     def write(self, path, order):
-        text = json.dumps(self.to_json(order), separators=(",", ":"))
-        text = text.replace(".0,", ",").replace("-0,", "0,")
-        path.write_text(text + "\n")
-        return len(text)
+        """Writes the compact mesh file (see src/platform/render/mesh_binary.h); the numbers are
+        rounded as they always were, so the floats the game reads do not move."""
+        data = pack_mesh(self.to_json(order))
+        path.write_bytes(data)
+        return len(data)
+
+
+MESH_MAGIC = b"TTMESH01"
+
+
+def pack_mesh(doc):
+    count = len(doc["positions"]) // 3
+    flags = (1 if doc.get("normals") else 0) | (2 if doc.get("uv0") else 0)
+    subs = doc["subMeshes"]
+    out = [MESH_MAGIC, struct.pack("<3I", count, len(subs), flags), struct.pack("<%dI" % len(subs), *map(len, subs))]
+    for key in ("positions", "normals", "uv0"):
+        if doc.get(key):
+            # No negative zeros: the game has always read these numbers as plain 0.
+            out.append(struct.pack("<%df" % len(doc[key]), *[v if v != 0 else 0.0 for v in doc[key]]))
+    for indices in subs:
+        out.append(struct.pack("<%dI" % len(indices), *indices))
+    return b"".join(out)
+
+
+def read_mesh(path):
+    """The arrays of a compact mesh file, as the JSON form names them."""
+    data = path.read_bytes()
+    if data[:8] != MESH_MAGIC:
+        raise ValueError("%s is not a mesh file" % path)
+    count, nsubs, flags = struct.unpack_from("<3I", data, 8)
+    at = 20
+    sizes = struct.unpack_from("<%dI" % nsubs, data, at)
+    at += 4 * nsubs
+    doc = {}
+    for key, per, flag in (("positions", 3, 0), ("normals", 3, 1), ("uv0", 2, 2)):
+        if flag and not flags & flag:
+            continue
+        doc[key] = list(struct.unpack_from("<%df" % (count * per), data, at))
+        at += 4 * count * per
+    doc["subMeshes"] = []
+    for size in sizes:
+        doc["subMeshes"].append(list(struct.unpack_from("<%dI" % size, data, at)))
+        at += 4 * size
+    return doc
 
 
 # ---------- shapes ----------

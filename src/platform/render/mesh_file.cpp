@@ -1,11 +1,13 @@
 #include "platform/render/mesh_file.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <stdexcept>
 
 #include "platform/core/asset_library.h"
+#include "platform/render/mesh_binary.h"
 #include "platform/render/mesh_combine.h"
 #include "platform/render/mesh_recipes.h"
 #include "platform/render/recipe_json.h"
@@ -140,6 +142,19 @@ std::shared_ptr<Mesh> parseMeshJson(const json& document, const std::string& nam
 void registerMeshAssetKind(AssetLibrary& library) {
     library.registerKind(
         "mesh", [](AssetLibrary& lib, const std::string& name, std::string& error) -> std::shared_ptr<const void> {
+            // The generator's compact file first: read whole, copied once into the arrays.
+            if (const auto compact = lib.root() / "meshes" / (name + ".mesh"); std::filesystem::exists(compact)) {
+                std::ifstream in(compact, std::ios::binary | std::ios::ate);
+                std::vector<char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+                in.seekg(0);
+                if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+                    error = "cannot read " + compact.string();
+                    return nullptr;
+                }
+                auto mesh = readBinaryMesh(bytes, name, error);
+                if (!mesh) error = compact.string() + ": " + error;
+                return mesh;
+            }
             const auto file = lib.root() / "meshes" / (name + ".json");
             if (!std::filesystem::exists(file)) {
                 if (isRecipeShape(name)) return buildMesh(ShapeRecipe{name}, error);

@@ -17,8 +17,9 @@ class AssetLibrary;
 // Null with `error` naming the JSON location and the fault.
 std::shared_ptr<Mesh> parseMeshJson(const nlohmann::json& document, const std::string& name, std::string& error);
 
-// The "mesh" asset kind: assets/meshes/NAME.json, or else a recipe shape by its name
-// ("box", "sphere", ...) with the shape's default numbers.
+// The "mesh" asset kind: assets/meshes/NAME.mesh (the generator's compact arrays, see
+// mesh_binary.h), else assets/meshes/NAME.json, or else a recipe shape by its name ("box",
+// "sphere", ...) with the shape's default numbers.
 void registerMeshAssetKind(AssetLibrary& library);
 
 } // namespace tt
