@@ -60,3 +60,18 @@ void BM_LoadProvingGround(benchmark::State& state) {
 BENCHMARK(BM_LoadProvingGround)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// A level as a fresh headless run loads it: a new engine, so no asset is cached yet.
+void BM_LoadLevelInFreshEngine(benchmark::State& state) {
+    const std::filesystem::path assets = std::filesystem::path(TT_SOURCE_DIR) / "assets";
+    for (auto _ : state) {
+        auto engine = tt::createGameEngine(assets, std::filesystem::temp_directory_path() / "tideline-bench-p.json", 1);
+        tt::useNullDevices(*engine);
+        if (!engine->loadSceneNow("level4Competition7")) state.SkipWithError("level did not load");
+    }
+}
+BENCHMARK(BM_LoadLevelInFreshEngine)->Unit(benchmark::kMillisecond);
+
+}  // namespace
