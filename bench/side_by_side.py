@@ -255,7 +255,8 @@ def main():
         bench = Bench(args, work)
         if args.peer:
             # The peer builds its level database on its first start; that is not what is measured.
-            bench.run(*bench.peer(None, (1280, 720), False), ALL_CORES, 1, 0, patience=120)
+            subprocess.run(["xvfb-run", "-a", args.peer, "-ll", "--nowww", "--nosound"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, env=dict(os.environ, HOME=bench.peer_home), timeout=300)
         sections = {"fps": fps_section, "idle": idle_section, "start": start_section, "load": load_section}
         for name in args.only.split(","):
             sections[name](bench, args)

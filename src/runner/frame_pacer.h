@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <chrono>
 
 namespace tt {
@@ -16,10 +17,16 @@ public:
     Clock::duration delayAfterFrame(Clock::time_point now);
     // Sleeps for delayAfterFrame(now).
     void waitAfterFrame();
-    Clock::duration period() const { return period_; }
+    Clock::duration period() const { return resting_ ? std::max(period_, restPeriod_) : period_; }
+    // While resting (a menu nobody touches) frames come at most kRestHz a second: the picture
+    // still lives, at a fraction of the machine's time.
+    static constexpr double kRestHz = 10.0;
+    void rest(bool resting) { resting_ = resting; }
 
 private:
     Clock::duration period_;
+    Clock::duration restPeriod_;
+    bool resting_ = false;
     Clock::time_point next_{};
     bool started_ = false;
 };

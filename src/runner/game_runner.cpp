@@ -16,6 +16,7 @@
 #include "platform/platform_types.h"
 #include "platform/prefs/preference_store.h"
 #include "runner/frame_pacer.h"
+#include "runner/input_quiet.h"
 #include "runner/frame_timing.h"
 
 #ifndef TT_ASSET_DIR
@@ -104,6 +105,7 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
     // A timedemo draws as fast as it can; every other windowed run is held to the display's rate.
     std::optional<FramePacer> pacer;
     if (windowed && !timing) pacer.emplace(device && device->refreshHz ? device->refreshHz() : 0.0);
+    InputQuiet quiet;
     while (true) {
         double delta = fixedDelta;
         double now = simulated + fixedDelta;
@@ -116,7 +118,12 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
         }
         simulated += delta;
         engine.runFrame(delta, now);
-        if (pacer) pacer->waitAfterFrame();
+        if (pacer) {
+            // The menu, left alone for a while in live play, rests at a lower frame rate.
+            const double untouched = quiet.frame(engine.input(), now);
+            pacer->rest(realClock && untouched >= 2.0 && engine.loadedSceneName() == "Menu");
+            pacer->waitAfterFrame();
+        }
         if (timing) timing->frameDone();
         if (o.reportEvery && engine.time().frameCount() % o.reportEvery == 0)
             out << buildRunReport(engine).dump() << std::endl;
