@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots a release is judged by, under Xvfb with software GL, into DIR (default
-# /tmp/tideline-shots). Needs a windowed build: bash tools/play.sh builds one in build/release.
+# /tmp/tideline-shots), with the 3D picture at full size whatever the machine's speed. Needs a
+# windowed build: bash tools/play.sh builds one in build/release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-/tmp/tideline-shots}
@@ -15,7 +16,7 @@ shot() {  # name, prefs json, then game arguments
     shift 2
     echo "$prefs" > "$work/$name.json"
     xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 TIDELINE_MSAA=0 \
-        "$bin" --prefs "$work/$name.json" --screenshot "$out/$name.png" "$@" > "$work/$name.log" 2>&1 \
+        "$bin" --prefs "$work/$name.json" --screenshot "$out/$name.png" --render-scale 1 "$@" > "$work/$name.log" 2>&1 \
         || { echo "$name failed:"; cat "$work/$name.log"; }
 }
 script() { printf '%b' "$2" > "$work/$1.txt"; echo "$work/$1.txt"; }

@@ -16,8 +16,8 @@
 #include "platform/platform_types.h"
 #include "platform/prefs/preference_store.h"
 #include "runner/frame_pacer.h"
-#include "runner/input_quiet.h"
 #include "runner/frame_timing.h"
+#include "runner/input_quiet.h"
 
 #ifndef TT_ASSET_DIR
 #define TT_ASSET_DIR "assets"
