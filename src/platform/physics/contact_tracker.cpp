@@ -167,15 +167,17 @@ void ContactTracker::deliverSide(const Event& e, bool sideA) {
 }
 
 void ContactTracker::callNode(Node& node, const Event& e, bool sideA) {
+    const Behaviour::ContactHook hook = hookOf(e.kind);
+    const auto& behaviours = node.behaviours();
+    // Most nodes in a contact have no behaviour that hears its kind (course pieces have none at all).
+    if (std::none_of(behaviours.begin(), behaviours.end(), [hook](const Behaviour* b) { return b->hears(hook); }))
+        return;
     const Ref<Node> alive(&node);
     const Ref<Collider>& otherRef = sideA ? e.b : e.a;
     const Ref<Collider>& selfRef = sideA ? e.a : e.b;
     const float sign = sideA ? 1.0f : -1.0f;
-    const Behaviour::ContactHook hook = hookOf(e.kind);
-    const auto& behaviours = node.behaviours();
     const std::size_t count = behaviours.size();
     for (std::size_t i = 0; i < count && alive && i < behaviours.size(); ++i) {
-        if (!alive) return;
         Behaviour* behaviour = behaviours[i];
         if (!behaviour->hears(hook)) continue;
         Collider* other = otherRef.get();
