@@ -119,9 +119,10 @@ int runLoop(Engine& engine, const RunOptions& o, bool windowed, const DeviceHook
         simulated += delta;
         engine.runFrame(delta, now);
         if (pacer) {
-            // The menu, left alone for a while in live play, rests at a lower frame rate.
+            // The menu or a paused ride, left alone for a while in live play, rests at a lower frame rate.
             const double untouched = quiet.frame(engine.input(), now);
-            pacer->rest(realClock && untouched >= 2.0 && engine.loadedSceneName() == "Menu");
+            const bool still = engine.loadedSceneName() == "Menu" || engine.time().timeScale() <= 0.0f;
+            pacer->rest(realClock && untouched >= 2.0 && still);
             pacer->waitAfterFrame();
         }
         if (timing) timing->frameDone();
