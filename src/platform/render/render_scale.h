@@ -12,9 +12,6 @@ public:
 
     // budgetMs: the frame time to keep under (a 60 Hz frame unless told otherwise).
     explicit RenderScaleGovernor(double budgetMs = 1000.0 / 60.0) : budgetMs_(budgetMs) {}
-    // Starts from the smallest step, for a device that is known to be short of pixels: the first
-    // frames come sooner, and the scale climbs from there when there is room.
-    void startAtSmallest() { step_ = kStepCount - 1; }
     // A scale fixed from outside (a benchmark's); the governor then never changes it.
     void fix(float scale);
     bool fixed() const { return fixed_; }

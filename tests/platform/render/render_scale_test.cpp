@@ -40,15 +40,6 @@ TEST(RenderScale, RisesOnlyWhenTheStepUpWouldFitTheBudget) {
     }
 }
 
-TEST(RenderScale, AStartFromTheSmallestStepClimbsWhenThereIsRoom) {
-    RenderScaleGovernor g;
-    g.startAtSmallest();
-    double clock = 0;
-    EXPECT_FLOAT_EQ(g.scale(), 0.5f);
-    EXPECT_FLOAT_EQ(ride(g, clock, 2.05, 5.0), 0.7f);
-    EXPECT_FLOAT_EQ(ride(g, clock, 5.0, 5.0), 1.0f);
-}
-
 TEST(RenderScale, ALoneSlowFrameOrAFixedScaleChangesNothing) {
     RenderScaleGovernor g;
     double clock = 0;

@@ -18,7 +18,6 @@ bool GlRenderer::init(const std::filesystem::path& assetRoot, const Settings& se
     scaleGovernor_ = RenderScaleGovernor(1000.0 / (hz >= 20.0 && hz <= 1000.0 ? hz : 60.0));
     sceneTargets_.setSamples(settings.samples);
     software_ = softwareGl();
-    if (software_) scaleGovernor_.startAtSmallest();
     gpu_ = std::make_unique<GpuResources>(settings.shading == shaders::Shading::Lean);
     targets_.setSamples(settings.samples);
     direct_ = settings.samples <= 1 && !settings.keepFrame;
