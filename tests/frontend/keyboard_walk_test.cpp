@@ -64,10 +64,14 @@ const std::vector<Walk>& walks() {
           {100, {"level0Training3", "Canvas menu/Panel/CloseBtn", "Pause"}},
           {110, {"level0Training3", "?", "WaitingToCrossLine"}}},
          120},
-        {"the end panel: Return is NEXT LEVEL", course.c_str(),
-         "1 key up down\n255 key right down\n291 key right up\n530 key up up\n555 press keypad_enter\n600 end\n",
+        // A course from a path has no next level of its own: NEXT LEVEL leads to the menu.
+        {"the end panel: Return is NEXT LEVEL, WATCH is above it", course.c_str(),
+         "1 key up down\n255 key right down\n291 key right up\n530 key up up\n"
+         "545 press up\n555 press down\n565 press keypad_enter\n600 end\n",
          {{540, {"level0Training0", "Canvas menu/Panel/NextLevelBtn", "Success"}},
-          {580, {"level0Training1", "-", "WaitingToCrossLine"}}},
+          {550, {"level0Training0", "Canvas menu/Panel/WatchBtn", "Success"}},
+          {560, {"level0Training0", "Canvas menu/Panel/NextLevelBtn", "Success"}},
+          {580, {"Menu", "Menu Canvas/StartMenu/PlayBtn", "-"}}},
          600},
         {"the end panel: Escape is the main menu", course.c_str(),
          "1 key up down\n255 key right down\n291 key right up\n530 key up up\n555 press escape\n600 end\n",

@@ -29,7 +29,8 @@ TEST(SaveOnQuit, AValueSetDuringTheRunIsSavedHoweverItEnds) {
         unsigned long long lastFrame;
     };
     const Case cases[] = {
-        {"Escape quits from the start menu", "5 press escape\n600 end\n", 5},
+        // Escape asks first; Right then Return answers QUIT.
+        {"Escape quits from the start menu", "5 press escape\n15 press right\n25 press return\n600 end\n", 25},
         {"the input file ends", "40 end\n", 40},
         {"--frames runs out", "", 30},
     };

@@ -116,9 +116,12 @@ def menu_medal(name, colour, rank_colour, rank):
                 [node("Rank", [fill(), text(rank, 44, rank_colour, NO_OUTLINE)])], active=False)
 
 
-def menu_button(name, y, colour, component, method, label, extra=None, active=True):
+def menu_button(name, y, colour, component, method, label, extra=None, active=True, first=False):
+    press = click(f"{MENU}/Panel/{name}", component, method)
+    if first:
+        press["focusFirst"] = True
     return node(name, [rect((0.5, 0.5), (0, y), (360, 74)), image(colour, 26),
-                       click(f"{MENU}/Panel/{name}", component, method), dict({"type": component}, **(extra or {}))],
+                       press, dict({"type": component}, **(extra or {}))],
                 [caption(label, 32)], active)
 
 
@@ -129,11 +132,14 @@ def pause_menu():
         menu_medal("GoldMedal", GOLD, [0.25, 0.18, 0.05, 1], "1"),
         menu_medal("SilverMedal", SILVER, [0.2, 0.2, 0.25, 1], "2"),
         menu_medal("BronzeMedal", BRONZE, [0.25, 0.12, 0.05, 1], "3"),
-        menu_button("CloseBtn", -10, [0.2, 0.72, 0.3, 1], "CloseInGameMenuBtn", "Close", "RESUME", {"pauseMenu": ""}),
+        # Return goes on: RESUME when paused, NEXT LEVEL after a win (WATCH sits above it there).
+        menu_button("CloseBtn", -10, [0.2, 0.72, 0.3, 1], "CloseInGameMenuBtn", "Close", "RESUME", {"pauseMenu": ""},
+                    first=True),
         node("RunResult", [rect((0.5, 0.5), (0, 50), (552, 34)), text("", 20, [1, 0.93, 0.75, 1])]),
         # On the success screen only, where RESUME is not.
         menu_button("WatchBtn", -10, [0.55, 0.35, 0.8, 1], "WatchBestRunBtn", "Watch", "WATCH", active=False),
-        menu_button("NextLevelBtn", -100, [0.15, 0.5, 0.9, 1], "NextLevelBtn", "LoadNextLevel", "NEXT LEVEL"),
+        menu_button("NextLevelBtn", -100, [0.15, 0.5, 0.9, 1], "NextLevelBtn", "LoadNextLevel", "NEXT LEVEL",
+                    first=True),
         node("LastLevelText", [rect((0.5, 0.5), (0, -100), (460, 74)),
                                text("Last level of the chapter!", 28, [1, 0.85, 0.4, 1])]),
         menu_button("RestartBtn", -190, [0.95, 0.6, 0.15, 1], "RestartLevelBtn", "RestartLoadedLevel", "RESTART"),

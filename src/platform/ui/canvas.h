@@ -93,6 +93,7 @@ public:
     std::vector<ButtonAction> onPointerUp;
     bool focusable = true;  // keys and the pad can reach it (hold buttons of a ride cannot)
     bool cancel = false;    // Escape and pad B press it: the screen's way back
+    bool focusFirst = false;  // the focus starts here when its screen opens, before buttons above it
 
     void describeFields(FieldVisitor& f) override;
     bool isPressed() const { return pressedBy_ >= 0; }

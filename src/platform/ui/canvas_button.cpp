@@ -29,6 +29,7 @@ void CanvasButton::describeFields(FieldVisitor& f) {
     f.field("onPointerUp", onPointerUp);
     f.field("focusable", focusable);
     f.field("cancel", cancel);
+    f.field("focusFirst", focusFirst);
 }
 
 Vec4 CanvasButton::currentColour() const {

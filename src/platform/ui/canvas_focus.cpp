@@ -48,6 +48,13 @@ std::optional<Vec2> arrowWay(const InputState& in) {
     return std::nullopt;
 }
 
+// Where a screen's focus starts: its first button marked to, else its first button.
+CanvasButton* startingFocus(const std::vector<CanvasButton*>& buttons) {
+    if (buttons.empty()) return nullptr;
+    const auto marked = std::find_if(buttons.begin(), buttons.end(), [](CanvasButton* b) { return b->focusFirst; });
+    return marked != buttons.end() ? *marked : buttons.front();
+}
+
 bool pointerUsed(const InputState& in) {
     return std::any_of(in.pointers().begin(), in.pointers().end(), [](const Pointer& p) { return p.wentDown; });
 }
@@ -88,9 +95,8 @@ void CanvasFocus::sceneLoaded(Engine&) { focused_ = nullptr; }
 void CanvasFocus::afterInput(Engine& engine) {
     const InputState& in = engine.input();
     const std::vector<CanvasButton*> buttons = focusableButtons(engine.scene());
-    // A screen that changed under the focus starts again from its first button.
-    if (std::find(buttons.begin(), buttons.end(), focused_.get()) == buttons.end())
-        setFocus(buttons.empty() ? nullptr : buttons.front());
+    // A screen that changed under the focus starts again.
+    if (std::find(buttons.begin(), buttons.end(), focused_.get()) == buttons.end()) setFocus(startingFocus(buttons));
     if (pointerUsed(in)) setRing(false);
     if (buttons.empty() || in.heldBack()) return;
     assert(focused_);

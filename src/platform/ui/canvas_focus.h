@@ -12,7 +12,8 @@ class CanvasButton;
 // Keyboard and gamepad focus over the canvas buttons that are on screen: the arrows (and the
 // pad's d-pad) move it to the nearest button that way, Tab to the next in reading order, Return,
 // Space and pad A press it, Escape and pad B press the screen's cancel button. A ring shows the
-// focus after a key is used and goes when the mouse or a finger is.
+// focus after a key is used and goes when the mouse or a finger is. A screen's focus starts on its
+// first button marked focusFirst, else on its first button.
 class CanvasFocus : public EngineSystem {
 public:
     void afterInput(Engine& engine) override;

@@ -43,6 +43,26 @@ TEST_F(FocusScreen, StartsOnTheFirstButtonInReadingOrderWithTheRingShown) {
     EXPECT_EQ(focus().focusedPath(), "HUD/Wide");
 }
 
+// Like a won run's panel, where Return must go on to the next level, not the button drawn above it.
+TEST_F(FocusScreen, AScreenOpensOnItsFirstMarkedButtonAndTheOthersStayReachable) {
+    const auto open = [&](std::initializer_list<Node*> shown) {
+        for (Node* n : {wide, left, middle, right, back}) n->setActive(false);
+        frame();
+        for (Node* n : shown) n->setActive(true);
+        frame();
+    };
+    CanvasScene::button(middle).focusFirst = true;
+    CanvasScene::button(back).focusFirst = true;
+    open({wide, left, middle, right, back});
+    EXPECT_EQ(focused(), "Middle") << "the first marked button in reading order";
+    press(Key::Up);
+    EXPECT_EQ(focused(), "Wide");
+    press(Key::Tab);
+    EXPECT_EQ(focused(), "Left");
+    open({wide, left, right, back});
+    EXPECT_EQ(focused(), "Back");
+}
+
 TEST_F(FocusScreen, ArrowsGoToTheNearestButtonThatWayAndStopAtTheEdge) {
     const struct {
         Key key;
