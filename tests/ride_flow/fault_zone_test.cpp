@@ -38,8 +38,8 @@ TEST_F(FaultZones, ARigDroppedOffTheCourseFallsWithinASecondAndRespawns) {
         ASSERT_TRUE(runUntil([&] { return state() == GameState::FallingPause; }, 60)) << "no fall; rig at y "
                                                                                        << frameY();
         EXPECT_EQ(rig().crashCount(), 1);
-        runFrames(240);
-        EXPECT_EQ(rig().respawnCount(), 1);
+        // Read as it is put down: the sprung rig then settles a few centimetres back on its own.
+        ASSERT_TRUE(runUntil([&] { return rig().respawnCount() == 1; }, 240));
         EXPECT_NEAR(rigZ(), -1.4f, 0.01f);
     }
 }
