@@ -33,7 +33,7 @@ MEASURED = {
     "level1Competition4": 18.3, "level1Competition5": 23.2, "level1Competition6": 19.1, "level1Competition7": 27.5,
     "level2Competition0": 15.8, "level2Competition1": 17.6, "level2Competition2": 14.0, "level2Competition3": 16.5,
     "level2Competition4": 18.2, "level2Competition5": 21.2, "level2Competition6": 19.9, "level2Competition7": 27.0,
-    "level3Competition0": 14.6, "level3Competition1": 17.8, "level3Competition2": 19.3, "level3Competition3": 24.6,
+    "level3Competition0": 14.6, "level3Competition1": 19.5, "level3Competition2": 19.3, "level3Competition3": 24.6,
     "level3Competition4": 21.3, "level3Competition5": 19.1, "level3Competition6": 22.0, "level3Competition7": 26.1,
     "level4Competition0": 14.9, "level4Competition1": 17.9, "level4Competition2": 20.5, "level4Competition3": 17.0,
     "level4Competition4": 21.7, "level4Competition5": 19.8, "level4Competition6": 25.4, "level4Competition7": 33.2,
@@ -213,7 +213,7 @@ def ch3_competition(t, i):
         t.flat(10).containers(["red", "blue"]).flat(8).check().flat(6).step(0.5, 7).step(0.5, 7).step(0.5, 8) \
             .step(-1.5, 12)
     elif i == 1:
-        t.flat(26).kicker(4, 1.2).gap(5.8, -1.0, 8).check().flat(6).step(0.5, 7).crate_pile(3).flat(5) \
+        t.flat(26).kicker(4, 1.2).gap(5.8, -1.0, 8).check().flat(6).step(0.5, 7).crate_pile(3).flat(7) \
             .step(0.5, 8).step(-1.0, 8).containers(["green"]).flat(12)
     elif i == 2:
         t.flat(8).step(0.5, 7).step(0.5, 7).slope(10, 18).flat(6).step(-2.5, 8).check().flat(8) \
