@@ -11,6 +11,7 @@
 
 #include "levels/autopilot.h"
 #include "levels/course_probe.h"
+#include "levels/shipped_levels.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -21,16 +22,6 @@
 
 namespace tt::test {
 namespace {
-
-std::vector<std::string> allLevels() {
-    std::vector<std::string> names;
-    for (int chapter = 0; chapter < 5; ++chapter) {
-        for (int i = 0; i < 4; ++i) names.push_back("level" + std::to_string(chapter) + "Training" + std::to_string(i));
-        for (int i = 0; i < 8; ++i)
-            names.push_back("level" + std::to_string(chapter) + "Competition" + std::to_string(i));
-    }
-    return names;
-}
 
 constexpr float kAxleHeight = 0.35f;  // of the rig standing on the ground
 
@@ -175,7 +166,7 @@ TEST_P(Level, TheAutopilotRidesItToTheFinish) {
     std::printf("[ ride ] %s %.2f s, %d crashes\n", GetParam().c_str(), runTime, bike->crashCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllChapters, Level, ::testing::ValuesIn(allLevels()),
+INSTANTIATE_TEST_SUITE_P(AllChapters, Level, ::testing::ValuesIn(shippedLevels()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

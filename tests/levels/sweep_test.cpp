@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "levels/course_probe.h"
+#include "levels/shipped_levels.h"
 #include "levels/rocker.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
@@ -40,16 +41,6 @@ constexpr int kWayCount = sizeof kWays / sizeof kWays[0];
 struct Tally {
     int tried = 0, freed = 0, freedByFall = 0, trappedInPit = 0, heldNoWayOut = 0, outOfWorld = 0;
 };
-
-std::vector<std::string> allLevels() {
-    std::vector<std::string> names;
-    for (int chapter = 0; chapter < 5; ++chapter) {
-        for (int i = 0; i < 4; ++i) names.push_back("level" + std::to_string(chapter) + "Training" + std::to_string(i));
-        for (int i = 0; i < 8; ++i)
-            names.push_back("level" + std::to_string(chapter) + "Competition" + std::to_string(i));
-    }
-    return names;
-}
 
 bool longSweep() {
     const char* e = std::getenv("TT_LEVEL_SWEEP");
@@ -187,7 +178,7 @@ void Sweep::ride(const Way& way, Tally& tally) {
 }
 
 TEST_P(Sweep, EveryStopCanBeRockedFree) {
-    const auto levels = allLevels();
+    const auto levels = shippedLevels();
     const int index = static_cast<int>(std::find(levels.begin(), levels.end(), GetParam()) - levels.begin());
     std::vector<const Way*> ways;
     if (longSweep()) {
@@ -209,7 +200,7 @@ TEST_P(Sweep, EveryStopCanBeRockedFree) {
                 tally.trappedInPit, tally.heldNoWayOut, tally.outOfWorld);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllChapters, Sweep, ::testing::ValuesIn(allLevels()),
+INSTANTIATE_TEST_SUITE_P(AllChapters, Sweep, ::testing::ValuesIn(shippedLevels()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
