@@ -60,8 +60,8 @@ ColliderState* colliderAt(const btCollisionObject* object, int childIndex) {
     const BodyState* b = link->body;
     if (!b || b->children.empty()) return nullptr;
     if (b->direct) return b->children[0];
-    // Children are listed by compound child index, and a contact names one of them.
-    assert(childIndex >= 0 && childIndex < static_cast<int>(b->children.size()));
+    // Children are listed by compound child index. A contact found before a child left the compound
+    // (a crash lets the wheels go) can still name it until the next step: no collider then.
     if (childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) return nullptr;
     return b->children[childIndex];
 }
