@@ -5,9 +5,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/render/mesh_binary.h"
 #include "platform/render/mesh_combine.h"
 #include "platform/render/mesh_file.h"
 #include "platform/render/mesh_recipes.h"
@@ -59,9 +62,10 @@ BENCHMARK(RenderBuildHeightfield)->Arg(64)->Arg(256)->Unit(benchmark::kMilliseco
 // The rear wheel, knobbly tyre and all, outlined at the cell the renderer uses; every mesh is
 // outlined once, when it is first drawn.
 void RenderShadowOutlineWheel(benchmark::State& state) {
-    std::ifstream file(std::string(TT_SOURCE_DIR) + "/assets/meshes/wheel_rear.json");
+    std::ifstream file(std::string(TT_SOURCE_DIR) + "/assets/meshes/wheel_rear.mesh", std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::string error;
-    const auto wheel = parseMeshJson(nlohmann::json::parse(file), "wheel_rear", error);
+    const auto wheel = readBinaryMesh(bytes, "wheel_rear", error);
     if (!wheel) {
         state.SkipWithError(error.c_str());
         return;
