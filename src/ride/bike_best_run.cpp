@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/input/scene_input_tape.h"
-#include "platform/input/spectator_input.h"
+#include "platform/input/watch_input.h"
 #include "progress/best_runs.h"
 #include "ride/bike_controller.h"
 
@@ -22,7 +22,7 @@ std::string difference(float value) {
     return (value < 0.0f && hundredths > 0.0f ? "\u2212" : "+") + formatRunTime(hundredths);
 }
 
-SpectatorInput* spectator(Engine& engine) { return dynamic_cast<SpectatorInput*>(engine.inputSource()); }
+WatchInput* watcher(Engine& engine) { return dynamic_cast<WatchInput*>(engine.inputSource()); }
 }  // namespace
 
 float bikeController::runSeconds() const {
@@ -55,7 +55,7 @@ void bikeController::noteCheckpointSplit(Vec3 at) {
 
 void bikeController::stepSplitWord() {
     if (!gui2017 || !gui2017->splitText) return;
-    if (spectator(engine())) {
+    if (watcher(engine())) {
         gui2017->splitText->text = kWatchingWord;
         return;
     }
@@ -72,7 +72,7 @@ void bikeController::keepRunTime() {
     bool newBest = false;
     auto* tape = engine().system<SceneInputTape>();
     // A watched run is the best run itself.
-    if (tape && tape->keeping() && !spectator(engine())) {
+    if (tape && tape->keeping() && !watcher(engine())) {
         // The replay runs one frame past the finish, so that a playback reaches it.
         const auto events = tape->eventsUntil(tape->sceneFrame(engine()) + 1);
         const std::string level = engine().loadedSceneName();
@@ -108,14 +108,14 @@ void bikeController::WatchBestRun() {
     // The level is built again at the end of this frame; the recording's frame 1 is the next one.
     const auto origin = engine().time().frameCount();
     auto live = engine().takeInputSource();
-    if (auto* watching = dynamic_cast<SpectatorInput*>(live.get())) live = watching->takeLive();
-    engine().setInputSource(std::make_unique<SpectatorInput>(std::move(live), std::move(run->script), origin, Key::Escape));
+    if (auto* watching = dynamic_cast<WatchInput*>(live.get())) live = watching->takeLive();
+    engine().setInputSource(std::make_unique<WatchInput>(std::move(live), std::move(run->script), origin, Key::Escape));
     RestartRun();
 }
 
 // True when the player left the watching: the level starts again with the player's own input.
 bool bikeController::stepWatching() {
-    SpectatorInput* watching = spectator(engine());
+    WatchInput* watching = watcher(engine());
     if (!watching || !watching->leaveRequested()) return false;
     engine().setInputSource(watching->takeLive());
     RestartRun();

@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
-#include "platform/input/spectator_input.h"
+#include "platform/input/watch_input.h"
 #include "platform/prefs/preference_store.h"
 #include "progress/best_runs.h"
 #include "progress/pref_keys.h"
@@ -12,7 +12,7 @@
 namespace tt {
 
 namespace {
-bool watching(Engine& engine) { return dynamic_cast<SpectatorInput*>(engine.inputSource()) != nullptr; }
+bool watching(Engine& engine) { return dynamic_cast<WatchInput*>(engine.inputSource()) != nullptr; }
 
 // The last ghost read, kept across restarts: a minute's track takes longer to read than a restart may.
 struct GhostCache {

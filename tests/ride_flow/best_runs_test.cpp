@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/scripted_input.h"
-#include "platform/input/spectator_input.h"
+#include "platform/input/watch_input.h"
 #include "progress/best_runs.h"
 #include "progress/pref_keys.h"
 #include "ride_flow/ride_flow_fixture.h"
@@ -148,7 +148,7 @@ TEST_F(BestRunsFlow, WatchPlaysTheBestRunWithoutThePlayerAndEscapeLeaves) {
     const float best = finishTime();
     click(kWatchBtn);
     runFrames(1);
-    ASSERT_NE(dynamic_cast<SpectatorInput*>(engine->inputSource()), nullptr);
+    ASSERT_NE(dynamic_cast<WatchInput*>(engine->inputSource()), nullptr);
     EXPECT_EQ(state(), GameState::WaitingToCrossLine);
     // The player's keys do nothing while the best run plays.
     player->hold(Key::Down);
@@ -160,7 +160,7 @@ TEST_F(BestRunsFlow, WatchPlaysTheBestRunWithoutThePlayerAndEscapeLeaves) {
 
     player->press(Key::Escape);
     runFrames(2);
-    EXPECT_EQ(dynamic_cast<SpectatorInput*>(engine->inputSource()), nullptr);
+    EXPECT_EQ(dynamic_cast<WatchInput*>(engine->inputSource()), nullptr);
     EXPECT_EQ(state(), GameState::WaitingToCrossLine);
     EXPECT_TRUE(rideUntil([&] { return state() == GameState::Play; })) << "the player rides again";
 }

@@ -9,10 +9,10 @@ namespace tt {
 
 // A recorded run played to the game while the player watches: the live source is still polled,
 // but only for the key that ends the watching; nothing else of it reaches the game.
-class SpectatorInput : public InputSource {
+class WatchInput : public InputSource {
 public:
     // `origin` is the engine frame before the script's frame 1.
-    SpectatorInput(std::unique_ptr<InputSource> live, InputScript script, unsigned long long origin, Key leaveKey);
+    WatchInput(std::unique_ptr<InputSource> live, InputScript script, unsigned long long origin, Key leaveKey);
 
     void poll(InputState& input, unsigned long long frame) override;
     // The end of the script does not end the session; the live source's end does.

@@ -1,12 +1,12 @@
-#include "platform/input/spectator_input.h"
+#include "platform/input/watch_input.h"
 
 namespace tt {
 
-SpectatorInput::SpectatorInput(std::unique_ptr<InputSource> live, InputScript script, unsigned long long origin,
+WatchInput::WatchInput(std::unique_ptr<InputSource> live, InputScript script, unsigned long long origin,
                                Key leaveKey)
     : live_(std::move(live)), script_(std::move(script)), origin_(origin), leaveKey_(leaveKey) {}
 
-void SpectatorInput::poll(InputState& input, unsigned long long frame) {
+void WatchInput::poll(InputState& input, unsigned long long frame) {
     if (live_) {
         liveState_.beginFrame();
         live_->poll(liveState_, frame);
